@@ -50,6 +50,7 @@ void MediaInfo::ReadDictionary(void* dictionary)
     if (estimated && plist_get_node_type(estimated) == PLIST_BOOLEAN)
         plist_get_bool_val(estimated, &flag);
     lengthEstimated = flag != 0;
+    fieldOrder = UintAt(dict, "field-order");
 }
 
 void MediaInfo::ProbeFile(const wxString& path)

@@ -31,6 +31,9 @@ struct MediaInfo {
     uint64_t videoStartMs = 0;
     uint64_t audioStartMs = 0;
     bool lengthEstimated = false;
+    // The picture's field order ("field-order"), libavcodec's AVFieldOrder
+    // value: 0 unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT.
+    uint64_t fieldOrder = 0;
 
     // Reads the player's media dictionary (a plist_t); a key that is missing
     // or of another type leaves its field at 0 or empty. Null reads nothing.

@@ -62,8 +62,10 @@ typedef struct PlayerInstance {
      * start, 0 when unknown or absent; "video-start-ms" and "audio-start-ms"
      * (unsigned integers): where they begin, the same way; "length-estimated" (boolean): true
      * when libavformat estimated the lengths from the bit rate (no length in
-     * the container), so that they may be far off. Null when the file cannot
-     * be opened. */
+     * the container), so that they may be far off; "field-order" (unsigned
+     * integer): the picture's AVFieldOrder value as libavcodec gives it (0
+     * unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT). Null when the file
+     * cannot be opened. */
     void* (*GetMediaInfo)(const char* path);
 } PlayerInstance;
 

@@ -223,5 +223,6 @@ void* MediaProbe::GetMediaInfo(const char* path)
     // by the first packets' rate: far off for a variable rate.
     plist_dict_set_item(dict, "length-estimated",
                         plist_new_bool(fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE));
+    SetUint(dict, "field-order", v >= 0 ? uint64_t(fmt->streams[v]->codecpar->field_order) : 0);
     return dict;
 }

@@ -266,3 +266,31 @@ TEST_F(PyTest, NonRegularFilesAreRefusedWithoutWaiting)
     ASSERT_EQ(symlink(MediaPath(Media::Mp4).c_str(), (dir / "linked.mp4").c_str()), 0);
     EXPECT_NE(py->CanOpen((dir / "linked.mp4").c_str()), 0);
 }
+
+// The picture's field order, as libavcodec's AVFieldOrder value: what a
+// deinterlacer needs to know of a source.
+TEST_F(PyTest, FieldOrderOfThePicture)
+{
+    TempDir dir;
+    struct Case {
+        std::string name;
+        std::vector<std::string> encode;  // after the source, before the file
+        uint64_t fieldOrder;
+    } cases[] = {
+        {"progressive.mpg", {"-c:v", "mpeg2video"}, 1},
+        {"top-first.mpg", {"-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top", "1"}, 2},
+        {"bottom-first.mpg", {"-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top", "0"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                         "testsrc2=size=320x240:rate=25:duration=1"};
+        argv.insert(argv.end(), c.encode.begin(), c.encode.end());
+        argv.push_back(dir / c.name);
+        ASSERT_EQ(mvtest::Run(argv).status, 0);
+        plist_t info = static_cast<plist_t>(py->GetMediaInfo((dir / c.name).c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(Uint(info, "field-order"), c.fieldOrder);
+        plist_free(info);
+    }
+}
