@@ -14,13 +14,19 @@
  * Temporary names are "<folder>/.mv-<pid>-<n>-<check>-<destination name>",
  * <check> eight hex digits computed from the rest of the name; the
  * destination name is shortened there (its extension kept) so that the
- * whole fits the folder's name limit (a destination name longer than the
- * limit fails before ffmpeg starts). Run creates its temporary and holds an
- * flock lock on it until it is renamed or removed. A run of files starts
+ * whole fits the folder's name limit. A destination name longer than that
+ * limit, or a destination path of PATH_MAX bytes or more, fails before
+ * ffmpeg starts, saying so; any shorter one converts: ffmpeg runs in the
+ * destination's folder (the source's path made absolute) and the temporary
+ * is named and renamed relative to that folder, which may be moved
+ * meanwhile. Run creates its temporary and holds an flock lock on it until
+ * it is renamed or removed; a temporary that cannot be removed is named,
+ * with its folder and size, in the failure's reason. A run of files starts
  * with SetProgressCallback; its first Run into each folder removes there
  * only temporaries abandoned beyond doubt: a name of exactly that form whose
  * pid no process has here, a regular file of this user with one link, its
- * lock free, unmodified for ten minutes. Anything else is left alone.
+ * lock free, unmodified for ten minutes; and those this process could not
+ * remove before, the very files. Anything else is left alone.
  *
  * Threads: Run blocks on the calling thread and calls the progress callback
  * there; Stop and TogglePause may arrive from any other thread meanwhile.

@@ -6,6 +6,7 @@
 #include "TempFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -86,6 +87,15 @@ std::string LogForm(std::string text)
     return text;
 }
 
+// ffmpeg runs in the output folder: a relative source is made absolute.
+std::string Absolute(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    char here[PATH_MAX];
+    return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
+}
+
 void CloseFd(int& fd)
 {
     if (fd >= 0)
@@ -122,7 +132,7 @@ std::vector<std::string> Converter::BuildArgs(const std::string& commandLine, st
     // -ii, the source, and at least the destination after it.
     if (ii + 2 >= parts.size())
         return {};
-    const std::string& source = parts[ii + 1].text;
+    const std::string source = Absolute(parts[ii + 1].text);
     output = parts.back().text;
     if (source.empty() || output.empty())
         return {};
@@ -215,7 +225,7 @@ void Converter::Report(double seconds, int finished)
         cb(context_, seconds, finished);
 }
 
-int Converter::Spawn(const std::vector<std::string>& args, int& outFd, int& errFd)
+int Converter::Spawn(const std::vector<std::string>& args, int workDir, int& outFd, int& errFd)
 {
     std::string program = FfmpegPath();
     if (program.empty())
@@ -240,7 +250,8 @@ int Converter::Spawn(const std::vector<std::string>& args, int& outFd, int& errF
         if (getppid() != parent)
             _exit(127);
         int devnull = open("/dev/null", O_RDONLY);
-        if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0)
+        if (devnull < 0 || dup2(devnull, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0 ||
+            fchdir(workDir) != 0)
             _exit(127);
         close_range(3, ~0U, 0);
         signal(SIGPIPE, SIG_DFL);
@@ -369,20 +380,30 @@ bool Converter::Pump(int outFd, int errFd, const std::string& sourceUrl)
 
 bool Converter::MoveNoReplace(const std::string& from, const std::string& to)
 {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    // Some filesystems have no no-overwrite rename.
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return false;
-    return LinkNoReplace(from, to);
+    return MoveNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to);
 }
 
 bool Converter::LinkNoReplace(const std::string& from, const std::string& to)
 {
-    // link fails with EEXIST when `to` has appeared, so nothing is overwritten.
-    if (link(from.c_str(), to.c_str()) != 0)
+    return LinkNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+bool Converter::MoveNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to)
+{
+    if (renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    // Some filesystems have no no-overwrite rename.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return false;
-    unlink(from.c_str());
+    return LinkNoReplaceAt(fromDir, from, toDir, to);
+}
+
+bool Converter::LinkNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to)
+{
+    // link fails with EEXIST when `to` has appeared, so nothing is overwritten.
+    if (linkat(fromDir, from.c_str(), toDir, to.c_str(), 0) != 0)
+        return false;
+    unlinkat(fromDir, from.c_str(), 0);
     return true;
 }
 
@@ -396,6 +417,9 @@ int Converter::Run(const char* commandLine)
         commandLine ? BuildArgs(commandLine, output, &input) : std::vector<std::string>();
     if (args.empty())
         return Fail("malformed command line");
+    if (output.size() >= PATH_MAX)
+        return Fail(output + ": the destination's path is " + std::to_string(output.size()) +
+                    " bytes, longer than the system takes (" + std::to_string(PATH_MAX - 1) + ")");
     if (Exists(output))
         return Fail("the destination exists: " + output);
     // ffmpeg would wait for ever on a pipe, and read a device without end.
@@ -415,17 +439,23 @@ int Converter::Run(const char* commandLine)
     if (clean)
         TempFile::RemoveStale(FolderOf(output));
     TempFile temp;
-    if (!temp.Create(FolderOf(output), NameOf(output)))
+    if (!temp.Create(FolderOf(output), NameOf(output))) {
+        if (errno == ENAMETOOLONG && NameOf(output).size() > TempFile::NameLimit(FolderOf(output)))
+            return Fail(output + ": the destination's name is " + std::to_string(NameOf(output).size()) +
+                        " bytes, longer than its folder takes (" +
+                        std::to_string(TempFile::NameLimit(FolderOf(output))) + ")");
         return Fail(output + ": " + std::strerror(errno));
+    }
+    // ffmpeg runs in the folder and writes the temporary by its name there.
     // The file: prefix keeps a name from reading as an option or a protocol.
-    args.push_back("file:" + temp.Path());
+    args.push_back("file:" + temp.Name());
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stop_) {
             stop_ = false;
             return ZR_CT_STOPPED;
         }
-        pid = Spawn(args, outFd, errFd);
+        pid = Spawn(args, temp.Folder(), outFd, errFd);
         if (pid < 0)
             return Fail(FfmpegPath().empty() ? "ffmpeg was not found" : "ffmpeg could not be started");
         child_ = pid;
@@ -457,9 +487,9 @@ int Converter::Run(const char* commandLine)
     }
     bool ok = followed && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!ok && !stopped) {
-        std::string reason = ErrorLines(errorText_, temp.Path(), output);
+        std::string reason = ErrorLines(errorText_, temp.Name(), output);
         if (reason.empty())
-            reason = ErrorLines(strayText_, temp.Path(), output);
+            reason = ErrorLines(strayText_, temp.Name(), output);
         if (!followed)
             reason = "ffmpeg's progress could not be followed";
         else if (reason.empty() && WIFSIGNALED(status))
@@ -471,13 +501,17 @@ int Converter::Run(const char* commandLine)
     if (ok && !temp.StillOurs()) {
         lastError_ = "cannot name the result " + output + ": the converted file was moved or replaced";
         ok = false;
-    } else if (ok && !MoveNoReplace(temp.Path(), output)) {
+    } else if (ok && !MoveNoReplaceAt(temp.Folder(), temp.Name(), temp.Folder(), NameOf(output))) {
         lastError_ = "cannot name the result " + output + ": " + std::strerror(errno);
         ok = false;
     }
-    // A failed or stopped conversion's temporary goes with `temp`.
-    if (!ok)
+    // A failed or stopped conversion's temporary goes; one that cannot is named.
+    if (!ok) {
+        const std::string stays = temp.Remove();
+        if (!stays.empty() && !stopped)
+            lastError_ += (lastError_.empty() ? "" : "; ") + stays;
         return stopped ? ZR_CT_STOPPED : ZR_CT_FAILED;
+    }
     temp.Release();
     Report(lastSeconds_, 1);
     return ZR_CT_DONE;

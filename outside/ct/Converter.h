@@ -47,9 +47,13 @@ public:
     static bool MoveNoReplace(const std::string& from, const std::string& to);
     // The same by hard link, for filesystems without a no-overwrite rename.
     static bool LinkNoReplace(const std::string& from, const std::string& to);
+    // The same two with names relative to folder descriptors (AT_FDCWD too).
+    static bool MoveNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to);
+    static bool LinkNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to);
 
 private:
-    int Spawn(const std::vector<std::string>& args, int& outFd, int& errFd);
+    // Starts ffmpeg in the folder of descriptor workDir.
+    int Spawn(const std::vector<std::string>& args, int workDir, int& outFd, int& errFd);
     // Reads progress until both pipes close, and what the error output says
     // of the source read from sourceUrl; false when poll fails.
     bool Pump(int outFd, int errFd, const std::string& sourceUrl);

@@ -5,13 +5,16 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,66 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// This process's temporaries that could not be removed: the very files, by
+// name and identity. Guarded by g_leftoversMutex (Runs on several threads).
+struct Leftover {
+    std::string name;
+    dev_t dev;
+    ino_t ino;
+};
+std::mutex g_leftoversMutex;
+std::vector<Leftover> g_leftovers;
+
+void NoteLeftover(const std::string& name, dev_t dev, ino_t ino)
+{
+    std::lock_guard<std::mutex> lock(g_leftoversMutex);
+    g_leftovers.push_back({name, dev, ino});
+}
+
+bool IsLeftover(const std::string& name, const struct stat& st)
+{
+    std::lock_guard<std::mutex> lock(g_leftoversMutex);
+    for (const Leftover& l : g_leftovers)
+        if (l.name == name && l.dev == st.st_dev && l.ino == st.st_ino)
+            return true;
+    return false;
+}
+
+void ForgetLeftover(const std::string& name, const struct stat& st)
+{
+    std::lock_guard<std::mutex> lock(g_leftoversMutex);
+    for (auto it = g_leftovers.begin(); it != g_leftovers.end(); ++it)
+        if (it->name == name && it->dev == st.st_dev && it->ino == st.st_ino) {
+            g_leftovers.erase(it);
+            return;
+        }
+}
+
+// Where a folder descriptor's folder is now (it may have been moved).
+std::string FolderNow(int dir, const std::string& otherwise)
+{
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(dir);
+    const ssize_t n = readlink(link.c_str(), path, sizeof path - 1);
+    return n > 0 ? std::string(path, size_t(n)) : otherwise;
+}
+
+std::string SizeText(off_t bytes)
+{
+    char text[32];
+    if (bytes >= 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / (1024 * 1024));
+    else
+        std::snprintf(text, sizeof text, "%lld bytes", static_cast<long long>(bytes));
+    return text;
+}
+
+// A folder's name limit as pathconf gives it; NAME_MAX where it gives none.
+long LimitOf(long limit)
+{
+    return limit > 0 ? limit : NAME_MAX;
+}
+
 // What a temporary left by a writer that is gone looks like; anything else
 // may be in use or someone else's.
 bool LooksAbandoned(const struct stat& st, time_t now)
@@ -93,28 +156,41 @@ bool LooksAbandoned(const struct stat& st, time_t now)
 
 TempFile::~TempFile()
 {
-    if (fd_ < 0)
-        return;
-    if (StillOurs())
-        unlink(path_.c_str());
-    close(fd_);
+    if (fd_ >= 0 && StillOurs())
+        unlinkat(dir_, name_.c_str(), 0);
+    Close();
+}
+
+void TempFile::Close()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    if (dir_ >= 0)
+        close(dir_);
+    fd_ = dir_ = -1;
 }
 
 bool TempFile::Create(const std::string& folder, const std::string& name)
 {
-    long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (limit <= 0)
-        limit = NAME_MAX;
+    Close();
+    const int dir = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const long limit = LimitOf(fpathconf(dir, _PC_NAME_MAX));
     if (name.size() > size_t(limit)) {
+        close(dir);
         errno = ENAMETOOLONG;
         return false;
     }
     for (;;) {
-        const std::string path = folder + "/" + NameFor(name, getpid(), g_counter++, size_t(limit));
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        const std::string temp = NameFor(name, getpid(), g_counter++, size_t(limit));
+        const int fd = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
+            const int error = errno;
+            close(dir);
+            errno = error;
             return false;
         }
         // A cleaner looking at the new file lets go at once: it is young.
@@ -126,12 +202,14 @@ bool TempFile::Create(const std::string& folder, const std::string& name)
         // either, and the file is never removed as stale.
         if ((locked != 0 && errno != ENOLCK) || fstat(fd, &st) != 0) {
             const int error = errno;
-            unlink(path.c_str());
+            unlinkat(dir, temp.c_str(), 0);
             close(fd);
+            close(dir);
             errno = error;
             return false;
         }
-        path_ = path;
+        name_ = temp;
+        dir_ = dir;
         fd_ = fd;
         dev_ = st.st_dev;
         ino_ = st.st_ino;
@@ -142,15 +220,34 @@ bool TempFile::Create(const std::string& folder, const std::string& name)
 bool TempFile::StillOurs() const
 {
     struct stat st;
-    return fd_ >= 0 && lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_ &&
-           st.st_ino == ino_;
+    return fd_ >= 0 && fstatat(dir_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_dev == dev_ && st.st_ino == ino_;
 }
 
 void TempFile::Release()
 {
-    if (fd_ >= 0)
-        close(fd_);
-    fd_ = -1;
+    Close();
+}
+
+std::string TempFile::Remove()
+{
+    if (fd_ < 0 || !StillOurs() || unlinkat(dir_, name_.c_str(), 0) == 0) {
+        Close();
+        return std::string();
+    }
+    const int error = errno;
+    struct stat st;
+    const off_t size = fstat(fd_, &st) == 0 ? st.st_size : 0;
+    const std::string stays = FolderNow(dir_, "its folder") + "/" + name_ + " (" + SizeText(size) +
+                              ") could not be removed: " + std::strerror(error);
+    NoteLeftover(name_, dev_, ino_);
+    Close();
+    return stays;
+}
+
+size_t TempFile::NameLimit(const std::string& folder)
+{
+    return size_t(LimitOf(pathconf(folder.c_str(), _PC_NAME_MAX)));
 }
 
 std::string TempFile::NameFor(const std::string& name, pid_t pid, unsigned n, size_t limit)
@@ -190,10 +287,14 @@ int TempFile::RemoveStale(const std::string& folder)
         const char* name = entry->d_name;
         // A process of that pid here may be its writer, whatever the lock says.
         const pid_t owner = OwnerOf(name);
-        if (owner <= 0 || Alive(owner))
+        if (owner <= 0)
             continue;
         struct stat seen;
-        if (fstatat(at, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !LooksAbandoned(seen, now))
+        if (fstatat(at, name, &seen, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        // This process's own leftover is that very file, whatever its age.
+        const bool mine = owner == getpid() && S_ISREG(seen.st_mode) && IsLeftover(name, seen);
+        if (!mine && (Alive(owner) || !LooksAbandoned(seen, now)))
             continue;
         const int fd = openat(at, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
@@ -202,9 +303,12 @@ int TempFile::RemoveStale(const std::string& folder)
         // on an existing name; the name must still be this very file.
         struct stat locked, again;
         if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 && SameFile(seen, locked) &&
-            LooksAbandoned(locked, now) && fstatat(at, name, &again, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(locked, again) && unlinkat(at, name, 0) == 0)
+            (mine || LooksAbandoned(locked, now)) && fstatat(at, name, &again, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SameFile(locked, again) && unlinkat(at, name, 0) == 0) {
             ++removed;
+            if (mine)
+                ForgetLeftover(name, seen);
+        }
         close(fd);
     }
     closedir(dir);

@@ -15,6 +15,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <grp.h>
+#include <climits>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -609,10 +611,17 @@ TEST_F(CtTest, RunStartRemovesOnlyAbandonedTemporaries)
             waitpid(writer, nullptr, 0);
         }
         deadPid = writers.front();
+        // Each writer's ffmpeg names its temporary, which holds the writer's pid.
+        auto ffmpegsLeft = [&] {
+            size_t left = 0;
+            for (pid_t writer : writers)
+                left += ProcessesMentioning(".mv-" + std::to_string(writer) + "-").size();
+            return left;
+        };
         auto until = Clock::now() + kHangCeiling;
-        while (!ProcessesMentioning(dir.path()).empty() && Clock::now() < until)
+        while (ffmpegsLeft() > 0 && Clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_TRUE(ProcessesMentioning(dir.path()).empty());
+        ASSERT_EQ(ffmpegsLeft(), 0u);
     }
     const int old = 11;  // minutes
     // A case that cannot be made here is a plain abandoned temporary.
@@ -743,6 +752,237 @@ TEST_F(CtTest, LongAndOddNamesConvertAndFailuresNameTheDestination)
     std::sort(there.begin(), there.end());
     std::sort(made.begin(), made.end());
     EXPECT_EQ(there, made);
+}
+
+namespace {
+
+// A folder whose path is exactly `bytes` bytes long, made under `base`.
+std::string DeepFolder(const std::string& base, size_t bytes)
+{
+    std::string path = base;
+    while (path.size() < bytes) {
+        const size_t room = bytes - path.size() - 1;
+        // Never leave a single byte, which no "/" and name could fill.
+        const size_t part = room > 200 ? (room == 201 ? 199 : 200) : room;
+        path += "/" + std::string(part, 'd');
+    }
+    fs::create_directories(path);
+    return path;
+}
+
+}  // namespace
+
+// Destinations up to PATH_MAX - 1 bytes convert in a folder of 4,070 bytes,
+// whose temporaries' names would not fit beside it as paths; a path or a
+// name that is too long is refused before ffmpeg starts, saying so.
+TEST_F(CtTest, DestinationsAsLongAsTheSystemTakesConvert)
+{
+    const std::string folder = DeepFolder(dir.path(), 4070);
+    ASSERT_EQ(folder.size(), 4070u);
+    const auto named = [&](const std::string& where, size_t total) {
+        return where + "/" + std::string(total - where.size() - 1 - 4, 'c') + ".avi";
+    };
+    struct Case {
+        std::string out;
+        const char* refusal;  // null: it converts
+    } cases[] = {
+        {named(folder, 4086), nullptr},
+        {named(folder, PATH_MAX - 1), nullptr},
+        {named(folder, PATH_MAX), "the destination's path is 4096 bytes, longer than the system takes (4095)"},
+        {named(dir.path(), dir.path().size() + 1 + 256), "the destination's name is 256 bytes, longer than its folder takes (255)"},
+    };
+    std::vector<std::string> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out.size());
+        progress.calls = 0;
+        const int result = Run(CommandLine(MediaPath(Media::Mp4), kFastParams, c.out));
+        const std::string reason = ct->GetLastError(ct->handle);
+        if (!c.refusal) {
+            EXPECT_EQ(result, ZR_CT_DONE) << reason;
+            struct stat st;
+            EXPECT_EQ(lstat(c.out.c_str(), &st), 0);
+            EXPECT_GT(st.st_size, 10000);
+            made.push_back(c.out.substr(folder.size() + 1));
+            continue;
+        }
+        EXPECT_EQ(result, ZR_CT_FAILED);
+        EXPECT_EQ(reason, c.out + ": " + c.refusal);
+        EXPECT_EQ(progress.calls.load(), 0) << "ffmpeg was started";
+    }
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(folder))
+        there.push_back(e.path().filename().string());
+    EXPECT_EQ(there.size(), made.size());
+    for (const std::string& name : made)
+        EXPECT_NE(std::find(there.begin(), there.end(), name), there.end());
+}
+
+// The output folder moved while its file converts (paused, moved, then
+// resumed or stopped): the result gets its name in the folder where it is
+// now, and a stopped conversion leaves nothing there.
+TEST_F(CtTest, AFolderMovedWhileConvertingKeepsItsFileAndNoTemporary)
+{
+    for (const bool resume : {true, false}) {
+        SCOPED_TRACE(resume ? "resumed" : "stopped");
+        const std::string live = dir / "live", moved = dir / (resume ? "moved-resumed" : "moved-stopped");
+        fs::create_directory(live);
+        progress.calls = 0;
+        std::thread worker;
+        std::atomic<int> result;
+        StartLong(worker, result, live + "/long.mp4");
+        ct->TogglePause(ct->handle);
+        fs::rename(live, moved);
+        if (resume)
+            ct->TogglePause(ct->handle);
+        else
+            ct->Stop(ct->handle);
+        worker.join();
+        ct->SetTaskContext(ct->handle, &progress);
+        std::vector<std::string> there;
+        for (const auto& e : fs::directory_iterator(moved))
+            there.push_back(e.path().filename().string());
+        if (resume) {
+            EXPECT_EQ(result.load(), ZR_CT_DONE) << ct->GetLastError(ct->handle);
+            EXPECT_EQ(there, std::vector<std::string>{"long.mp4"});
+            EXPECT_NEAR(Duration(moved + "/long.mp4"), 40.0, 0.5);
+        } else {
+            EXPECT_EQ(result.load(), ZR_CT_STOPPED);
+            EXPECT_EQ(there, std::vector<std::string>());
+        }
+        EXPECT_FALSE(fs::exists(live));
+    }
+}
+
+namespace {
+
+void WriteAll(int fd, const void* data, size_t size)
+{
+    ssize_t ignored = write(fd, data, size);
+    (void)ignored;
+}
+
+void SendText(int fd, const std::string& text)
+{
+    const uint32_t size = uint32_t(text.size());
+    WriteAll(fd, &size, sizeof size);
+    WriteAll(fd, text.data(), size);
+}
+
+bool ReadFull(int fd, void* data, size_t size)
+{
+    char* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, at, size);
+        if (n <= 0)
+            return false;
+        at += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+std::string ReceiveText(int fd)
+{
+    uint32_t size = 0;
+    if (!ReadFull(fd, &size, sizeof size))
+        return "(nothing)";
+    std::string text(size, '\0');
+    return ReadFull(fd, text.data(), size) ? text : "(cut)";
+}
+
+}  // namespace
+
+// A folder made read-only while its file converts: the temporary cannot be
+// removed, and the failure names it with its folder and size; the next run
+// of files into the folder, once it is writable again, removes it. Root
+// ignores permissions, so the converting program runs as another user then.
+TEST_F(CtTest, ATemporaryThatCannotBeRemovedIsNamedAndGoesAtTheNextRun)
+{
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string out = dir / "out";
+    fs::create_directory(out);
+    ASSERT_EQ(chmod(out.c_str(), 0777), 0);
+    const std::string first = CommandLine(MediaPath(Media::Long), kFastParams, out + "/one.avi");
+    const std::string second = CommandLine(MediaPath(Media::Mp4), kFastParams, out + "/two.avi");
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        static int in, report;
+        in = toChild[0];
+        report = fromChild[1];
+        const uid_t nobody = 65534;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+                               setresuid(nobody, nobody, nobody) != 0)) {
+            SendText(report, "skip");
+            _exit(0);
+        }
+        SendText(report, "ready");
+        ConverterService* s = ZRCreateCtService();
+        ConverterInstance* c = s->CreateInstance();
+        // At the first progress the temporary exists: the parent changes the
+        // folder while the conversion waits here.
+        const ZRCtProgressCallback held = [](void*, double, int) {
+            static bool once = false;
+            if (!once) {
+                once = true;
+                SendText(report, "converting");
+                char go;
+                ssize_t ignored = read(in, &go, 1);
+                (void)ignored;
+            }
+            return 0;
+        };
+        for (const std::string* line : {&first, &second}) {
+            c->SetProgressCallback(c->handle, held);
+            const int result = c->Run(c->handle, line->c_str());
+            SendText(report, std::to_string(result) + " " + c->GetLastError(c->handle));
+            char go;
+            if (line == &first && read(in, &go, 1) != 1)
+                _exit(1);
+        }
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    close(toChild[0]);
+    close(fromChild[1]);
+    const auto go = [&] { WriteAll(toChild[1], "g", 1); };
+    const std::string hello = ReceiveText(fromChild[0]);
+    if (hello == "skip") {
+        waitpid(child, nullptr, 0);
+        GTEST_SKIP() << "no other user to convert as (setresuid refused)";
+    }
+    ASSERT_EQ(hello, "ready");
+    ASSERT_EQ(ReceiveText(fromChild[0]), "converting");
+    ASSERT_EQ(chmod(out.c_str(), 0555), 0);
+    go();
+    const std::string firstResult = ReceiveText(fromChild[0]);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(out))
+        left.push_back(e.path().filename().string());
+    ASSERT_EQ(left.size(), 1u) << firstResult;
+    ASSERT_EQ(left[0].rfind(".mv-" + std::to_string(child) + "-", 0), 0u) << left[0];
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", double(fs::file_size(out + "/" + left[0])) / (1024 * 1024));
+    EXPECT_EQ(firstResult.rfind("2 ", 0), 0u) << firstResult;
+    EXPECT_NE(firstResult.find("; " + out + "/" + left[0] + " (" + size + ") could not be removed: Permission denied"),
+              std::string::npos)
+        << firstResult;
+
+    ASSERT_EQ(chmod(out.c_str(), 0777), 0);
+    go();
+    const std::string secondResult = ReceiveText(fromChild[0]);
+    EXPECT_EQ(secondResult, "0 ");
+    int status = -1;
+    waitpid(child, &status, 0);
+    close(toChild[1]);
+    close(fromChild[0]);
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(out))
+        after.push_back(e.path().filename().string());
+    EXPECT_EQ(after, std::vector<std::string>{"two.avi"});
 }
 
 TEST_F(CtTest, StopEndsARunningConversionWithinOneSecond)
