@@ -60,11 +60,13 @@ public:
         wxString name;
         wxString reason;
     };
-    // A name as it is shown, given the rest of its line.
-    using NameCut = std::function<wxString(const wxString& name, const wxString& rest)>;
+    // A line as it is shown, given its name and the rest of it.
+    using EntryCut = std::function<wxString(const wxString& name, const wxString& rest)>;
     // One "name: reason" line for each of the first `listed` failures (at
-    // most kListed), the names passed through cut where one is given, then
-    // "and N more" for the others and the log file's path.
+    // most kListed), passed through cut where one is given, then "and N
+    // more" for the others, then the log file's path; or, where logProblem
+    // says why the log could not be written, that.
     static wxString FailureList(const std::vector<Failure>& failures, const wxString& logPath,
-                                size_t listed = kListed, const NameCut& cut = {});
+                                size_t listed = kListed, const EntryCut& cut = {},
+                                const wxString& logProblem = wxString());
 };

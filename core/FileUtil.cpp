@@ -10,6 +10,8 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -140,16 +142,25 @@ void FileUtil::ListFilesWithExtension(const wxString& folder, wxArrayString& fil
     }
 }
 
+namespace {
+
+wxString LogFolder()
+{
+    return GetUserFilesDir() + "/Log";
+}
+
+}  // namespace
+
 wxString FileUtil::GetLogFilePath()
 {
-    wxString folder = GetUserFilesDir() + "/Log";
+    const wxString folder = LogFolder();
     MakeDir(folder);
     wxString day = wxDateTime::Now().Format("%Y-%m-%d");
     day.Replace("-", "");
     return folder + "/" + day + ".log";
 }
 
-void FileUtil::WriteLogLine(const wxString& text)
+bool FileUtil::WriteLogLine(const wxString& text, wxString* problem)
 {
     wxString line = "# ";
     if (text.empty())
@@ -157,10 +168,26 @@ void FileUtil::WriteLogLine(const wxString& text)
     else
         line += wxDateTime::Now().Format("%H:%M:%S") + " " + text;
     line += "\n";
-    wxLogNull quiet;
-    wxFFile file(GetLogFilePath(), "a");
-    if (file.IsOpened())
-        file.Write(line, wxConvUTF8);
+    wxString why;
+    const wxString folder = LogFolder();
+    if (!MakeDir(folder, why)) {
+        if (problem)
+            *problem = folder + ": " + why;
+        return false;
+    }
+    const wxString path = GetLogFilePath();
+    const wxScopedCharBuffer bytes = line.utf8_str();
+    errno = 0;
+    std::FILE* file = std::fopen(ToNative(path).c_str(), "a");
+    bool written = file && std::fwrite(bytes.data(), 1, bytes.length(), file) == bytes.length();
+    int error = errno;
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written && problem)
+        *problem = path + ": " + wxSysErrorMsgStr(unsigned(error));
+    return written;
 }
 
 void FileUtil::RemoveChildrenById(wxXmlNode* node, const wxString& id)

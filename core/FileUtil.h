@@ -45,8 +45,9 @@ public:
     // files folder + "/Log/" + yyyymmdd + ".log"; the Log folder is created.
     static wxString GetLogFilePath();
     // Appends "# hh:mm:ss <text>" (or a line of 45 dots for an empty text)
-    // to today's log file.
-    static void WriteLogLine(const wxString& text);
+    // to today's log file. False when the line was not written; problem then
+    // gets why ("<folder or file>: <the system's error text>").
+    static bool WriteLogLine(const wxString& text, wxString* problem = nullptr);
 
     // Catalog nodes.
     // Removes and deletes every child whose "id" attribute equals the id.

@@ -347,8 +347,12 @@ void ProgressDialog::MarkFailed(int row, const wxString& reason)
     SetStateLabel(row, "Fail");
     wxString oneLine = reason;
     oneLine.Replace("\n", " | ");
-    FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " to " +
-                           m_grid->GetCellValue(row, COL_DESTINATION) + " failed: " + oneLine);
+    wxString problem;
+    if (!FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " to " +
+                                    m_grid->GetCellValue(row, COL_DESTINATION) + " failed: " + oneLine,
+                                &problem) &&
+        m_logProblem.empty())
+        m_logProblem = problem;
 }
 
 std::vector<ConvertReport::Failure> ProgressDialog::Failures() const
@@ -370,15 +374,16 @@ std::vector<ConvertReport::Failure> ProgressDialog::Failures() const
 }
 
 wxString ProgressDialog::EndMessage(int total, const std::vector<ConvertReport::Failure>& failures,
-                                    const ScreenFitText& fit)
+                                    const ScreenFitText& fit, const wxString& logProblem)
 {
     const wxString count = FinishedMessage(int(failures.size()), total);
     if (failures.empty())
         return count;
-    const wxString log = FileUtil::GetLogFilePath();
+    const wxString log = logProblem.empty() ? FileUtil::GetLogFilePath() : wxString();
     return fit.FitList(std::min(ConvertReport::kListed, failures.size()),
-                       [&](size_t listed, const ScreenFitText::NameCut& cut) {
-                           return count + "\n\n" + ConvertReport::FailureList(failures, log, listed, cut);
+                       [&](size_t listed, const ScreenFitText::EntryCut& cut) {
+                           return count + "\n\n" +
+                                  ConvertReport::FailureList(failures, log, listed, cut, logProblem);
                        });
 }
 
@@ -485,7 +490,7 @@ void ProgressDialog::OnFinished(wxCommandEvent&)
         return;
     }
     const ScreenFitText fit = ScreenFitText::ForMessageBoxOf(nullptr);
-    wxMessageBox(fit.Fit(EndMessage(m_grid->GetNumberRows(), Failures(), fit)), wxMessageBoxCaptionStr,
+    wxMessageBox(fit.Fit(EndMessage(m_grid->GetNumberRows(), Failures(), fit, m_logProblem)), wxMessageBoxCaptionStr,
                  wxOK | wxCENTRE, nullptr);
     EndRun();
 }

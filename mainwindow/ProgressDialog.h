@@ -67,10 +67,11 @@ public:
     // The text shown at the end of a run of `total` files of which `failed` failed.
     static wxString FinishedMessage(int failed, int total);
     // The end-of-run text: the count, then the failed files with their
-    // reasons, as many whole entries as the box that fit measures holds
-    // (names cut in their middle), the others counted.
+    // reasons, every one up to the list's limit (names, then long reasons,
+    // cut in their middle to fit the box that fit measures), the others
+    // counted; then the log's path, or why the log could not be written.
     static wxString EndMessage(int total, const std::vector<ConvertReport::Failure>& failures,
-                               const ScreenFitText& fit);
+                               const ScreenFitText& fit, const wxString& logProblem = wxString());
     // Why a row failed (empty while it has not).
     wxString GetFailureReason(int row) const;
     // The grid of the file list pane (found by its id), or null.
@@ -117,6 +118,7 @@ private:
     std::vector<bool> m_failed;   // per grid row
     std::vector<wxString> m_reasons;  // per grid row: why it failed
     std::vector<ConvertReport::SourceLengths> m_lengths;  // per grid row: the probe's
+    wxString m_logProblem;  // why a failure's log line was not written; empty while all were
     bool m_cancelling = false;
     bool m_finished = false;
     bool m_ended = false;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -53,6 +54,12 @@ std::vector<size_t> CharacterStarts(const wxString& text)
     return starts;
 }
 
+// The width of a whole text from its extents.
+int Width(const wxArrayInt& widths)
+{
+    return widths.empty() ? 0 : widths.back();
+}
+
 // Width of the first count code points.
 int WidthBefore(const wxArrayInt& widths, size_t count)
 {
@@ -93,20 +100,52 @@ size_t ScreenFitText::LineCount(const wxString& text) const
 
 wxString ScreenFitText::CutName(const wxString& name, const wxString& rest) const
 {
-    if (name.empty() || LineCount(name + rest) <= size_t(kEntryLines))
+    return CutNameTo(name, rest, size_t(kEntryLines));
+}
+
+wxString ScreenFitText::CutNameTo(const wxString& name, const wxString& rest, size_t lines) const
+{
+    if (name.empty() || LineCount(name + rest) <= lines)
         return name;
     const wxArrayInt widths = m_extents(name);
     const int least = m_lineWidth / 2;
     if (widths.size() != name.length() || widths.back() <= least)
         return name;
-    // The widest cut that fits, found by halving; the narrowest otherwise.
-    wxString best = CutMiddle(name, widths, least);
+    return WidestCut(
+        widths.back(), least, [&](int keep) { return CutMiddle(name, widths, keep); },
+        [&](const wxString& cut) { return LineCount(cut + rest) <= lines; });
+}
+
+wxString ScreenFitText::CutEntry(const wxString& name, const wxString& rest, size_t lines) const
+{
+    lines = std::max<size_t>(1, lines);
+    const wxString head = CutNameTo(name, rest, lines);
+    if (rest.empty() || LineCount(head + rest) <= lines)
+        return head + rest;
+    const wxArrayInt widths = m_extents(rest);
+    if (widths.size() != rest.length())
+        return head + rest;
+    // A reason's cause is mostly at its end: the end keeps three quarters.
+    const int ellipsis = Width(m_extents(wxString(kEllipsis)));
+    const auto cutAt = [&](int keep) {
+        const int room = std::max(0, keep - ellipsis);
+        return CutAround(rest, widths, room - room * 3 / 4, room * 3 / 4);
+    };
+    return head + WidestCut(widths.back(), 1, cutAt,
+                            [&](const wxString& cut) { return LineCount(head + cut) <= lines; });
+}
+
+wxString ScreenFitText::WidestCut(int width, int least, const std::function<wxString(int keep)>& cutAt,
+                                  const std::function<bool(const wxString&)>& fits)
+{
+    // Found by halving; the narrowest cut when none fits.
+    wxString best = cutAt(least);
     int low = least + 1;
-    int high = widths.back() - 1;
+    int high = width - 1;
     while (low <= high) {
         const int keep = low + (high - low) / 2;
-        const wxString cut = CutMiddle(name, widths, keep);
-        if (LineCount(cut + rest) <= size_t(kEntryLines)) {
+        const wxString cut = cutAt(keep);
+        if (fits(cut)) {
             best = cut;
             low = keep + 1;
         } else {
@@ -118,20 +157,29 @@ wxString ScreenFitText::CutName(const wxString& name, const wxString& rest) cons
 
 wxString ScreenFitText::FitList(size_t most, const ListText& compose) const
 {
-    // Each shorter list cuts the same names again.
-    std::map<std::pair<wxString, wxString>, wxString> cuts;
-    const NameCut cut = [this, &cuts](const wxString& name, const wxString& rest) {
-        const auto key = std::make_pair(name, rest);
-        auto found = cuts.find(key);
-        if (found == cuts.end())
-            found = cuts.emplace(key, CutName(name, rest)).first;
-        return found->second;
+    // Each try cuts the same entries again. Lines 0: only the names are cut.
+    std::map<std::tuple<wxString, wxString, size_t>, wxString> cuts;
+    const auto cutTo = [this, &cuts](size_t lines) -> EntryCut {
+        return [this, &cuts, lines](const wxString& name, const wxString& rest) {
+            const auto key = std::make_tuple(name, rest, lines);
+            auto found = cuts.find(key);
+            if (found == cuts.end())
+                found = cuts.emplace(key, lines == 0 ? CutName(name, rest) + rest
+                                                     : CutEntry(name, rest, lines)).first;
+            return found->second;
+        };
     };
-    for (size_t listed = most;; --listed) {
-        const wxString text = compose(listed, cut);
-        if (listed == 0 || LineCount(text) <= m_maxLines)
+    for (const size_t lines : {size_t(0), size_t(kEntryLines), size_t(1)}) {
+        const wxString text = compose(most, cutTo(lines));
+        if (LineCount(text) <= m_maxLines)
             return text;
     }
+    for (size_t listed = most; listed > 0; --listed) {
+        const wxString text = compose(listed - 1, cutTo(1));
+        if (listed == 1 || LineCount(text) <= m_maxLines)
+            return text;
+    }
+    return compose(0, cutTo(1));
 }
 
 wxString ScreenFitText::Shape(const wxString& text) const
@@ -184,14 +232,19 @@ wxString ScreenFitText::FitRun(const wxString& run) const
 
 wxString ScreenFitText::CutMiddle(const wxString& run, const wxArrayInt& widths, int keepWidth) const
 {
-    const wxArrayInt ellipsis = m_extents(wxString(kEllipsis));
-    const int room = keepWidth - (ellipsis.empty() ? 0 : ellipsis.back());
+    const int room = keepWidth - Width(m_extents(wxString(kEllipsis)));
     const int total = widths.back();
     const size_t dot = size_t(run.rfind('.'));
     const int extension = dot != wxString::npos && dot > 0 ? total - WidthBefore(widths, dot) : 0;
     const int half = room / 2;
     const int tailWidth = extension > half && extension <= room ? extension : half;
     const int headWidth = tailWidth > half ? room - tailWidth : half;
+    return CutAround(run, widths, headWidth, tailWidth);
+}
+
+wxString ScreenFitText::CutAround(const wxString& run, const wxArrayInt& widths, int headWidth, int tailWidth)
+{
+    const int total = widths.back();
     const std::vector<size_t> starts = CharacterStarts(run);
     size_t head = 0;
     for (size_t start : starts) {

@@ -13,7 +13,8 @@
 //
 // A list of names whose middle lines must never be cut away (they would join
 // the head of one entry to the tail of another) is fitted by FitList first:
-// whole entries, names cut in their middle, the rest left to a count.
+// every entry up to the list's limit, names and then long texts after them
+// cut in their middle; only a box too small for a line each counts the rest.
 #pragma once
 
 #include <wx/dynarray.h>
@@ -58,14 +59,20 @@ public:
     // is too long for that, the entry takes more lines. Unchanged when it
     // fits.
     wxString CutName(const wxString& name, const wxString& rest) const;
+    // The entry name + rest in at most `lines` lines (at least one): the name
+    // cut as CutName does, then, where that is not enough, the rest's middle
+    // cut at a "…" (its head and its end stay).
+    wxString CutEntry(const wxString& name, const wxString& rest, size_t lines) const;
 
-    // A name cut for the text after it on its line.
-    using NameCut = std::function<wxString(const wxString& name, const wxString& rest)>;
-    // compose(n, cut): the text that lists the first n entries whole, their
-    // names cut by cut, and counts the others.
-    using ListText = std::function<wxString(size_t listed, const NameCut& cut)>;
-    // The text of the most entries, at most `most`, that the box shows
-    // without cutting lines away; names are cut by CutName.
+    // An entry as shown: name followed by rest (the rest of its line), cut.
+    using EntryCut = std::function<wxString(const wxString& name, const wxString& rest)>;
+    // compose(n, cut): the text that lists the first n entries, each as cut
+    // gives it, and counts the others.
+    using ListText = std::function<wxString(size_t listed, const EntryCut& cut)>;
+    // The text that the box shows without cutting lines away: all `most`
+    // entries, names cut by CutName, or where that does not fit, entries cut
+    // by CutEntry to kEntryLines lines, then to one line. Only a box too
+    // small for a line each lists fewer.
     wxString FitList(size_t most, const ListText& compose) const;
 
     // Lines of one run without blanks shown before its middle is cut.
@@ -86,11 +93,18 @@ private:
         size_t start, end;  // [start, end) of the fitted text, without the break
     };
 
+    wxString CutNameTo(const wxString& name, const wxString& rest, size_t lines) const;
+    // The widest of cutAt(keep) for keep from least up to width that fits.
+    static wxString WidestCut(int width, int least, const std::function<wxString(int keep)>& cutAt,
+                              const std::function<bool(const wxString&)>& fits);
     wxString Shape(const wxString& text) const;
     wxString FitRun(const wxString& run) const;
     // run cut to about keepWidth pixels around a "…", its end getting at
     // least half and all of its extension where that fits.
     wxString CutMiddle(const wxString& run, const wxArrayInt& widths, int keepWidth) const;
+    // run's head of at most headWidth pixels, a "…" and its tail of at most
+    // tailWidth pixels, no character split.
+    static wxString CutAround(const wxString& run, const wxArrayInt& widths, int headWidth, int tailWidth);
     std::vector<Line> WrapLines(const wxString& text) const;
     static wxString JoinLines(const wxString& text, const std::vector<Line>& lines, size_t from,
                               size_t to);

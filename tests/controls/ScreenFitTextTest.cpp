@@ -202,4 +202,24 @@ TEST(ScreenFitTextTest, EntryNamesLoseTheirMiddleAndKeepTheirEnds)
     EXPECT_EQ(fit.CutName("short.mp4", ": failed"), "short.mp4");
 }
 
+// An entry whose text after the name does not fit its lines loses that
+// text's middle too: the name's head and end and the text's head and end
+// stay, within the lines given; an entry that fits stays as it is.
+TEST(ScreenFitTextTest, EntriesLoseTheMiddleOfALongReasonToo)
+{
+    const wxString name = "clip_" + Repeat("w", 40) + "_9.mp3";
+    const wxString rest = ": /" + Repeat("d", 300) + "/clip.avi: too long";
+    const ScreenFitText fit(300, 8, Extents);
+    for (const size_t lines : {size_t(1), size_t(2), size_t(3)}) {
+        SCOPED_TRACE(lines);
+        const wxString entry = fit.CutEntry(name, rest, lines);
+        EXPECT_LE(LinesAt(fit.Fit(entry), 300), int(lines)) << entry;
+        EXPECT_TRUE(entry.StartsWith("clip_w")) << entry;
+        EXPECT_TRUE(entry.Contains("_9.mp3: /")) << entry;
+        EXPECT_TRUE(entry.EndsWith("too long")) << entry;
+        EXPECT_EQ(entry.Freq(ScreenFitText::kEllipsis), 2) << entry;
+    }
+    EXPECT_EQ(fit.CutEntry("short.mp4", ": failed", 1), "short.mp4: failed");
+}
+
 }  // namespace

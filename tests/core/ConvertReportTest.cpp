@@ -123,6 +123,11 @@ TEST(ConvertReportTest, ListNamesTenThenCountsTheRestAndNamesTheLog)
 
     failures.resize(1);
     EXPECT_EQ(ConvertReport::FailureList(failures, ""), "f1.mp4: last of 1\n");
+    // The cut gives the whole line; a log that could not be written is not named.
+    const auto mark = [](const wxString& name, const wxString& rest) { return "<" + name + rest + ">"; };
+    EXPECT_EQ(ConvertReport::FailureList(failures, "/home/u/Log/20260101.log", 1, mark,
+                                         "/home/u/Log: Read-only file system"),
+              "<f1.mp4: last of 1>\n\nThe log could not be written: /home/u/Log: Read-only file system");
 }
 
 TEST(ConvertReportTest, EngineTextThatIsNotUtf8KeepsItsBytes)

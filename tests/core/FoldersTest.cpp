@@ -102,6 +102,30 @@ TEST_F(FreshHome, LogLinesGoToTodaysFileUnderTheFilesFolder)
         << text;
 }
 
+// A log line that cannot be written says so, and why: a file where the
+// files folder should be, a folder where today's log should be. Neither
+// depends on permissions, which root ignores.
+TEST_F(FreshHome, ALogLineThatCannotBeWrittenSaysWhy)
+{
+    SetDocumentsDir("$HOME/Docs");
+    fs::create_directories(home / "Docs");
+    wxString problem;
+    EXPECT_TRUE(FileUtil::WriteLogLine("written", &problem));
+    EXPECT_EQ(problem, "");
+
+    const std::string log = FileUtil::ToNative(FileUtil::GetLogFilePath());
+    fs::remove(log);
+    fs::create_directory(log);
+    EXPECT_FALSE(FileUtil::WriteLogLine("a folder in the way", &problem));
+    EXPECT_EQ(problem, wxString::FromUTF8(log + ": Is a directory"));
+
+    fs::remove_all(home / "Docs");
+    fs::create_directories(home / "Docs");
+    mvtest::WriteFile(home / "Docs/Tarvelin files", "a file in the way");
+    EXPECT_FALSE(FileUtil::WriteLogLine("no folder", &problem));
+    EXPECT_EQ(problem, wxString::FromUTF8(home / "Docs/Tarvelin files/Tarvelin Merovant/Log: Not a directory"));
+}
+
 TEST(Folders, ProgramFolderIsTheParentOfTheExecutablesFolder)
 {
     const fs::path exe = fs::read_symlink("/proc/self/exe");

@@ -38,7 +38,12 @@
 #include <wx/utils.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -188,8 +193,9 @@ TEST(RunDialogMessageTest, FinishedTextNamesFailuresOnlyWhenThereAreSome)
 }
 
 // Fourteen failures with names of 240 bytes, on a large, a middling and a
-// small screen: the box lists whole entries only (each name cut in its
-// middle, its head and its end on the same line), in order, and counts
+// small screen: the box lists every entry up to the list's limit where a
+// line each fits (each name cut in its middle, its head and its end on the
+// same line; on the small screen the reasons too), in order, and counts
 // exactly the ones it leaves out.
 TEST(RunDialogMessageTest, ALongFailureListShowsWholeEntriesAndCountsTheRest)
 {
@@ -223,16 +229,74 @@ TEST(RunDialogMessageTest, ALongFailureListShowsWholeEntriesAndCountsTheRest)
             size_t line = 2;
             for (; line < lines.size() && lines[line].StartsWith("clip"); ++line, ++shown) {
                 const wxString head = wxString::Format("clip%02d_", int(shown));
-                const wxString tail = wxString::Format("_%02d.mp3: ", int(shown)) + reason;
-                EXPECT_TRUE(lines[line].StartsWith(head) && lines[line].EndsWith(tail)) << lines[line];
+                const wxString nameEnd = wxString::Format("_%02d.mp3: ", int(shown));
+                const bool roomy = screen.y >= 600;
+                EXPECT_TRUE(lines[line].StartsWith(head) && lines[line].Contains(nameEnd) &&
+                            lines[line].EndsWith(roomy ? nameEnd + reason : wxString("output is kept")))
+                    << lines[line];
             }
             EXPECT_GE(shown, 1u);
             EXPECT_LE(shown, ConvertReport::kListed);
+            if (screen.y >= 600) {
+                EXPECT_EQ(shown, ConvertReport::kListed);
+            }
             if (shown < failures.size()) {
                 ASSERT_LT(line, lines.size());
                 EXPECT_EQ(lines[line], wxString::Format("and %d more", int(failures.size() - shown)));
             }
             EXPECT_TRUE(plain.Contains("\n\nDetails are in "));
+        }
+    }
+}
+
+// A reason longer than the box (a destination path of 4,086 bytes, a
+// temporary named with its folder) is cut in its middle, never dropped:
+// every failed file keeps its line up to the list's limit on any screen with
+// a line for each (down to 800x480), and only the rows past the limit are
+// counted.
+TEST(RunDialogMessageTest, ALongReasonIsCutNeverDropped)
+{
+    std::string folder = "/home/u";
+    while (folder.size() < 4070)
+        folder += "/" + std::string(std::min<size_t>(200, 4070 - folder.size() - 1), 'd');
+    const wxString path = wxString::FromUTF8(folder + "/clip-4086b.avi");
+    const wxString tooLong = path + ": File name too long";
+    const wxString stays = "cannot name the result " + path + ": Permission denied; " +
+                           wxString::FromUTF8(folder) + "/.mv-4242-0-0badc0de-clip-4086b.avi (12.9 MB) could "
+                           "not be removed: Permission denied";
+    struct Case {
+        size_t count;
+        wxString reason;
+        const char* end;  // what its cut keeps
+    } cases[] = {
+        {1, tooLong, "avi: File name too long"},
+        {3, stays, "could not be removed: Permission denied"},
+        {ConvertReport::kListed + 2, tooLong, "avi: File name too long"},
+    };
+    for (const wxSize screen : {wxSize(1280, 1024), wxSize(1024, 600), wxSize(800, 480)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(wxString::Format("%dx%d, %zu failures", screen.x, screen.y, c.count));
+            std::vector<ConvertReport::Failure> failures;
+            for (size_t i = 0; i < c.count; ++i)
+                failures.push_back({wxString::Format("clip%02d.avi", int(i)), c.reason});
+            const ScreenFitText fit = ScreenFitText::ForScreenArea(screen);
+            const wxString text = fit.Fit(ProgressDialog::EndMessage(int(c.count), failures, fit));
+            EXPECT_LE(fit.LineCount(text), fit.MaxLines());
+            wxString plain = text;
+            plain.Replace(wxString(ScreenFitText::kWrapPoint), "");
+            const size_t listed = std::min(c.count, ConvertReport::kListed);
+            size_t shown = 0;
+            for (const wxString& line : wxSplit(plain, '\n', '\0'))
+                if (line.StartsWith(wxString::Format("clip%02d.avi: ", int(shown))))
+                    ++shown;
+            EXPECT_EQ(shown, listed) << plain;
+            // The reason's head and end are there, its middle cut.
+            EXPECT_TRUE(plain.Contains("clip00.avi: " + c.reason.Left(12))) << plain;
+            EXPECT_TRUE(plain.Contains(wxString(c.end) + "\n")) << plain;
+            EXPECT_EQ(plain.Contains("more"), c.count > listed) << plain;
+            if (c.count > listed) {
+                EXPECT_TRUE(plain.Contains(wxString::Format("\nand %d more", int(c.count - listed)))) << plain;
+            }
         }
     }
 }
@@ -337,6 +401,46 @@ TEST_F(RunDialogTest, FinishedMessageCountsAndNamesTheFailedFiles)
         }
     }
     EXPECT_TRUE(m_actions.empty());
+}
+
+// HOME on a folder that cannot be written (a read-only file system, which
+// root cannot write either): the end message names no log, says why the log
+// could not be written, and holds each failure's reason itself.
+TEST_F(RunDialogTest, AnUnwritableLogIsSaidAndNotPointedAt)
+{
+    mvtest::TempDir base;
+    const std::string home = base / "home";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    const bool root = geteuid() == 0;
+    if (root)
+        ASSERT_EQ(mount("tmpfs", home.c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
+    else
+        ASSERT_EQ(chmod(home.c_str(), 0555), 0);
+    struct Restore {
+        std::string home, mounted;
+        ~Restore()
+        {
+            setenv("HOME", home.c_str(), 1);
+            if (!mounted.empty())
+                umount2(mounted.c_str(), MNT_DETACH);
+        }
+    } restore{std::getenv("HOME"), root ? home : std::string()};
+    setenv("HOME", home.c_str(), 1);
+
+    AddRow("one", ".mp4", "/src/one.avi", "mp4v (*.mp4)");
+    AddRow("two", ".avi", "/src/two.avi", "gone (*.avi)");
+    const int first = int(m_converter.LineCount());
+    m_converter.failing = {first};
+    MessageBoxCatcher boxes;
+    RunDialog([&](ProgressDialog& dialog) { EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })); });
+    EXPECT_FALSE(m_closedByScript);
+    const wxString folder = GetUserFilesDir() + "/Log";
+    EXPECT_EQ(boxes.messages,
+              std::vector<wxString>{wxString::Format("Convert files finished. 2 of 2 files failed.\n\n"
+                                                     "one.mp4: failure of run %d\n"
+                                                     "two.avi: profile not found: gone (*.avi)\n\n"
+                                                     "The log could not be written: %s: %s",
+                                                     first, folder, std::strerror(root ? EROFS : EACCES))});
 }
 
 // A run of 1,000 rows: a progress update repaints its own State cell and
