@@ -48,12 +48,25 @@ extern "C" {
 enum {
     ZR_CT_DONE = 0,    /* the destination exists and is complete */
     ZR_CT_STOPPED = 1, /* Stop ended the conversion; nothing was left behind */
-    ZR_CT_FAILED = 2   /* bad command line, existing destination, engine error */
+    ZR_CT_FAILED = 2   /* bad command line, existing destination, engine error,
+                          a result its check did not pass */
 };
 
 /* Progress: context as given to SetTaskContext, seconds of the source
  * converted so far, finished flag (nonzero once, after a successful end). */
 typedef int (*ZRCtProgressCallback)(void* context, double seconds, int finished);
+
+/* The verdict on a finished result before it takes the destination's name:
+ * context as given to SetTaskContext, the finished temporary's path (the
+ * file system's bytes, valid during the call; the checker only reads the
+ * file). Returns null or "" for a good result; otherwise why it is not (UTF-8,
+ * owned by the checker, valid until its next call), and sets *keep nonzero
+ * when the result is to take the name all the same. */
+typedef const char* (*ZRCtResultCheck)(void* context, const char* resultPath, int* keep);
+/* A free path in the same folder for a result whose name `taken` was taken
+ * while it converted (the file system's bytes, owned by the callee, valid
+ * until its next call); null to give up. */
+typedef const char* (*ZRCtNextName)(void* context, const char* taken);
 
 typedef struct ConverterInstance {
     void* handle;
@@ -63,9 +76,12 @@ typedef struct ConverterInstance {
     void (*SetProgressCallback)(void* handle, ZRCtProgressCallback callback);
     /* Also clears a Stop that arrived while no Run was active. */
     void (*SetTaskContext)(void* handle, void* context);
-    /* Why the last Run on this thread failed: ffmpeg's last error lines or
-     * the system's error, UTF-8 or the file system's bytes, lines joined by
-     * "\n"; empty after a success or a stop. Valid until the next Run. */
+    /* Why the last Run on this thread failed: a few of ffmpeg's error lines
+     * ending with the one that names the cause, or the system's error,
+     * UTF-8 or the file system's bytes, lines joined by "\n"; empty after a
+     * success or a stop. An error ffmpeg reports about the output (writing
+     * the trailer, closing the file) fails the Run even when ffmpeg exits
+     * with 0. Valid until the next Run. */
     const char* (*GetLastError)(void* handle);
     /* What ffmpeg reported about damage in the source during the last Run on
      * this thread: its lines saying that the source could not be read to
@@ -75,6 +91,15 @@ typedef struct ConverterInstance {
      * none. A DONE run with a report converted what ffmpeg could read. Valid
      * until the next Run. */
     const char* (*GetSourceDamage)(void* handle);
+    /* The hooks of a run of files, set after SetProgressCallback (null: none).
+     * Run calls both on its own thread with the task context, after ffmpeg
+     * ended well and GetSourceDamage answers for it: `check` once; a result
+     * it rejects fails the Run and is removed, one it keeps takes the name
+     * and the Run fails (ZR_CT_FAILED, GetLastError the check's reason).
+     * `nextName` each time the name to take turns out taken (at most 100
+     * times); the result stands under the last name it gave when the Run is
+     * done. The callees' texts stay theirs. */
+    void (*SetResultHooks)(void* handle, ZRCtResultCheck check, ZRCtNextName nextName);
 } ConverterInstance;
 
 typedef struct ConverterService {

@@ -1,8 +1,7 @@
 #include "Converter.h"
 
-#include "FfmpegLog.h"
+#include "FfmpegOutput.h"
 #include "QuotedArgs.h"
-#include "SourceDamage.h"
 #include "TempFile.h"
 
 #include <cerrno>
@@ -19,23 +18,11 @@
 
 namespace {
 
-// Error output kept per Run: enough for the last lines.
-const size_t kErrorTail = 4096;
-const size_t kErrorLines = 3;
-// Damage reports kept per Run, error lines of a context kept until the
-// source's format is known, and the longest error line read whole (more
-// than PATH_MAX: a read error starts with the source's name).
-const size_t kDamageLines = 3;
-const size_t kPendingLines = 64;
+// The longest error line read whole (more than PATH_MAX: a read error
+// starts with the source's name).
 const size_t kLongestErrorLine = 8192;
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    if (from.empty())
-        return;
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
+// Names asked for a result whose name was taken while it converted.
+const int kNameTries = 100;
 
 std::string FolderOf(const std::string& path)
 {
@@ -73,18 +60,6 @@ std::string FfmpegPath()
         start = end + 1;
     }
     return "";
-}
-
-// A text as ffmpeg's log prints it: control characters other than \b..\r
-// become '?'.
-std::string LogForm(std::string text)
-{
-    for (char& c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x08 || (u > 0x0D && u < 0x20))
-            c = '?';
-    }
-    return text;
 }
 
 // ffmpeg runs in the output folder: a relative source is made absolute.
@@ -159,45 +134,6 @@ std::vector<std::string> Converter::BuildArgs(const std::string& commandLine, st
     return args;
 }
 
-std::string Converter::ErrorLines(const std::string& errorText, const std::string& temp,
-                                  const std::string& output)
-{
-    // ffmpeg writes the name as it was given ("file:" + path), with control
-    // characters other than \b..\r as '?'; a newline in it splits its line.
-    // Each form is marked first, so that lines are ffmpeg's own lines.
-    const std::string path(1, '\x01'), name(1, '\x02');
-    std::string text = errorText;
-    for (const std::string& form : {"file:" + temp, temp})
-        for (const std::string& shown : {form, LogForm(form)})
-            ReplaceAll(text, shown, path);
-    ReplaceAll(text, NameOf(temp), name);
-    ReplaceAll(text, LogForm(NameOf(temp)), name);
-
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos)
-            continue;
-        line.erase(0, first);
-        // Repeat notes and the closing summary say nothing of the cause.
-        if (line.compare(0, 13, "Last message ") == 0 || line == "Conversion failed!")
-            continue;
-        lines.push_back(line);
-    }
-    std::string out;
-    for (size_t i = lines.size() > kErrorLines ? lines.size() - kErrorLines : 0; i < lines.size(); ++i)
-        out += (out.empty() ? "" : "\n") + lines[i];
-    ReplaceAll(out, path, output);
-    ReplaceAll(out, name, NameOf(output));
-    return out;
-}
-
 void Converter::SetProgressCallback(ZRCtProgressCallback callback)
 {
     callback_ = callback;
@@ -209,6 +145,29 @@ int Converter::Fail(const std::string& reason)
 {
     lastError_ = reason;
     return ZR_CT_FAILED;
+}
+
+void Converter::SetResultHooks(ZRCtResultCheck check, ZRCtNextName nextName)
+{
+    check_ = check;
+    nextName_ = nextName;
+}
+
+bool Converter::NameResult(const TempFile& temp, const std::string& output)
+{
+    std::string name = output;
+    for (int tries = 0; !MoveNoReplaceAt(temp.Folder(), temp.Name(), temp.Folder(), NameOf(name)); ++tries) {
+        const ZRCtNextName next = nextName_;
+        if (errno != EEXIST || !next || tries >= kNameTries)
+            return false;
+        const char* free = next(context_, name.c_str());
+        if (!free || !*free) {
+            errno = EEXIST;
+            return false;
+        }
+        name = free;
+    }
+    return true;
 }
 
 void Converter::SetTaskContext(void* context)
@@ -270,49 +229,9 @@ int Converter::Spawn(const std::vector<std::string>& args, int workDir, int& out
     return pid;
 }
 
-void Converter::NoteDamage(const std::string& text)
+bool Converter::Pump(int outFd, int errFd, FfmpegOutput& reader)
 {
-    size_t lines = 0;
-    for (char c : damage_)
-        lines += c == '\n';
-    if (lines < kDamageLines)
-        damage_ += text + "\n";
-}
-
-void Converter::NoteErrorLine(const std::string& raw, char end, const std::string& sourceUrl)
-{
-    const FfmpegLog::Line line = log_.Read(raw);
-    if (!log_.Demuxer().empty() && !pending_.empty()) {
-        for (const FfmpegLog::Line& before : pending_)
-            if (log_.FromSourceDemuxer(before))
-                NoteDamage(before.text);
-        pending_.clear();
-    }
-    // Lines of a library writing past ffmpeg's log (x265's own) follow its
-    // messages untagged: kept apart, for a failure without error messages.
-    if (!line.error && !line.continued)
-        return;
-    std::string& kept = line.error ? errorText_ : strayText_;
-    kept += line.text + end;
-    if (kept.size() > 2 * kErrorTail)
-        kept.erase(0, kept.size() - kErrorTail);
-    if (line.continued)
-        return;
-    // The source's demuxer reports what it could not read.
-    if (SourceDamage::Reports(line.text, sourceUrl) || log_.FromSourceDemuxer(line))
-        NoteDamage(line.text);
-    else if (log_.Demuxer().empty() && !line.context.empty() && pending_.size() < kPendingLines)
-        pending_.push_back(line);
-}
-
-bool Converter::Pump(int outFd, int errFd, const std::string& sourceUrl)
-{
-    std::string line;
-    errorLine_.clear();
-    strayText_.clear();
-    damage_.clear();
-    log_ = FfmpegLog();
-    pending_.clear();
+    std::string line, errorLine;
     pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {wake_[0], POLLIN, 0}};
     int open = 2;
     while (open > 0) {
@@ -334,8 +253,8 @@ bool Converter::Pump(int outFd, int errFd, const std::string& sourceUrl)
             if (n <= 0) {
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (i == 1 && !errorLine_.empty())
-                    NoteErrorLine(errorLine_, '\n', sourceUrl);
+                if (i == 1 && !errorLine.empty())
+                    reader.ReadError(errorLine, '\n');
                 fds[i].fd = -1;
                 --open;
                 continue;
@@ -343,13 +262,13 @@ bool Converter::Pump(int outFd, int errFd, const std::string& sourceUrl)
             if (i == 1) {
                 for (ssize_t k = 0; k < n; ++k) {
                     if (chunk[k] != '\n' && chunk[k] != '\r') {
-                        if (errorLine_.size() < kLongestErrorLine)
-                            errorLine_ += chunk[k];
+                        if (errorLine.size() < kLongestErrorLine)
+                            errorLine += chunk[k];
                         continue;
                     }
-                    if (!errorLine_.empty())
-                        NoteErrorLine(errorLine_, chunk[k], sourceUrl);
-                    errorLine_.clear();
+                    if (!errorLine.empty())
+                        reader.ReadError(errorLine, chunk[k]);
+                    errorLine.clear();
                 }
                 continue;
             }
@@ -358,18 +277,10 @@ bool Converter::Pump(int outFd, int errFd, const std::string& sourceUrl)
                     line += chunk[k];
                     continue;
                 }
-                // out_time_ms carries microseconds, like out_time_us.
-                static const char key[] = "out_time_ms=";
-                if (line.compare(0, sizeof key - 1, key) == 0) {
-                    const char* value = line.c_str() + sizeof key - 1;
-                    while (*value == ' ')
-                        ++value;
-                    char* end = nullptr;
-                    long long us = std::strtoll(value, &end, 10);
-                    if (end != value && us >= 0) {
-                        lastSeconds_ = double(us) / 1e6;
-                        Report(lastSeconds_, 0);
-                    }
+                double seconds = 0;
+                if (reader.ReadProgress(line, seconds) == FfmpegOutput::kProgress) {
+                    lastSeconds_ = seconds;
+                    Report(lastSeconds_, 0);
                 }
                 line.clear();
             }
@@ -410,7 +321,6 @@ bool Converter::LinkNoReplaceAt(int fromDir, const std::string& from, int toDir,
 int Converter::Run(const char* commandLine)
 {
     lastError_.clear();
-    errorText_.clear();
     damage_.clear();
     std::string output, input;
     std::vector<std::string> args =
@@ -464,7 +374,9 @@ int Converter::Run(const char* commandLine)
     }
     lastSeconds_ = 0;
     // Without a working poll the child's end can't be followed: stop it.
-    bool followed = Pump(outFd, errFd, "file:" + input);
+    FfmpegOutput reader("file:" + input, temp.Name());
+    bool followed = Pump(outFd, errFd, reader);
+    damage_ = reader.Damage();
     if (!followed)
         kill(pid, SIGKILL);
     CloseFd(outFd);
@@ -485,11 +397,10 @@ int Converter::Run(const char* commandLine)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    bool ok = followed && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // ffmpeg 5.1 ends with 0 after it failed to write the trailer.
+    bool ok = followed && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !reader.OutputFailed();
     if (!ok && !stopped) {
-        std::string reason = ErrorLines(errorText_, temp.Name(), output);
-        if (reason.empty())
-            reason = ErrorLines(strayText_, temp.Name(), output);
+        std::string reason = reader.Reason(output);
         if (!followed)
             reason = "ffmpeg's progress could not be followed";
         else if (reason.empty() && WIFSIGNALED(status))
@@ -498,16 +409,32 @@ int Converter::Run(const char* commandLine)
             reason = "ffmpeg ended with status " + std::to_string(WEXITSTATUS(status));
         lastError_ = reason;
     }
-    if (ok && !temp.StillOurs()) {
-        lastError_ = "cannot name the result " + output + ": the converted file was moved or replaced";
-        ok = false;
-    } else if (ok && !MoveNoReplaceAt(temp.Folder(), temp.Name(), temp.Folder(), NameOf(output))) {
-        lastError_ = "cannot name the result " + output + ": " + std::strerror(errno);
-        ok = false;
+    // The result's own check, before it takes a name; it reads the file
+    // through the folder's descriptor, wherever the folder is now.
+    bool kept = false;
+    const ZRCtResultCheck check = check_;
+    if (ok && check && temp.StillOurs()) {
+        const std::string path = "/proc/self/fd/" + std::to_string(temp.Folder()) + "/" + temp.Name();
+        int keep = 0;
+        const char* why = check(context_, path.c_str(), &keep);
+        if (why && *why) {
+            lastError_ = why;
+            ok = false;
+            kept = keep != 0;
+        }
     }
+    if ((ok || kept) && !temp.StillOurs()) {
+        lastError_ = "cannot name the result " + output + ": the converted file was moved or replaced";
+        ok = kept = false;
+    } else if ((ok || kept) && !NameResult(temp, output)) {
+        lastError_ = "cannot name the result " + output + ": " + std::strerror(errno);
+        ok = kept = false;
+    }
+    if (kept)
+        temp.Release();
     // A failed or stopped conversion's temporary goes; one that cannot is named.
     if (!ok) {
-        const std::string stays = temp.Remove();
+        const std::string stays = kept ? std::string() : temp.Remove();
         if (!stays.empty() && !stopped)
             lastError_ += (lastError_.empty() ? "" : "; ") + stays;
         return stopped ? ZR_CT_STOPPED : ZR_CT_FAILED;

@@ -1,15 +1,18 @@
 // One conversion engine instance: runs ffmpeg as a child process per Run.
 #pragma once
 
-#include "FfmpegLog.h"
+#include "FfmpegOutput.h"
 #include "ZR_Ct.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+class TempFile;
 
 class Converter {
 public:
@@ -24,6 +27,8 @@ public:
     // Also starts a run of files: each folder is cleaned again once.
     void SetProgressCallback(ZRCtProgressCallback callback);
     void SetTaskContext(void* context);
+    // The result's check and the next free name (ZR_Ct.h's SetResultHooks).
+    void SetResultHooks(ZRCtResultCheck check, ZRCtNextName nextName);
     // Why the last Run failed; empty after a success or a stop.
     const std::string& LastError() const { return lastError_; }
     // What ffmpeg reported about damage in the source during the last Run
@@ -37,12 +42,6 @@ public:
     static std::vector<std::string> BuildArgs(const std::string& commandLine, std::string& output,
                                               std::string* input = nullptr);
 
-    // The last few lines of ffmpeg's error text worth showing, with the
-    // temporary name, in every form ffmpeg prints it, replaced by the
-    // destination.
-    static std::string ErrorLines(const std::string& errorText, const std::string& temp,
-                                  const std::string& output);
-
     // Moves `from` to `to` unless `to` exists; on false both stay as they were.
     static bool MoveNoReplace(const std::string& from, const std::string& to);
     // The same by hard link, for filesystems without a no-overwrite rename.
@@ -54,14 +53,14 @@ public:
 private:
     // Starts ffmpeg in the folder of descriptor workDir.
     int Spawn(const std::vector<std::string>& args, int workDir, int& outFd, int& errFd);
-    // Reads progress until both pipes close, and what the error output says
-    // of the source read from sourceUrl; false when poll fails.
-    bool Pump(int outFd, int errFd, const std::string& sourceUrl);
-    // One whole line of ffmpeg's error output and the character that ended it.
-    void NoteErrorLine(const std::string& line, char end, const std::string& sourceUrl);
-    void NoteDamage(const std::string& text);
+    // Hands both pipes' lines to `reader` until both close, reporting
+    // progress; false when poll fails.
+    bool Pump(int outFd, int errFd, FfmpegOutput& reader);
     void Report(double seconds, int finished);
     int Fail(const std::string& reason);
+    // Gives the finished `temp` the name of `output` in its folder, or the
+    // next free names while it is taken; false with errno set when it could not.
+    bool NameResult(const TempFile& temp, const std::string& output);
 
     std::mutex mutex_;  // guards child_, paused_, stop_
     pid_t child_ = -1;
@@ -70,13 +69,10 @@ private:
     int wake_[2] = {-1, -1};  // Stop writes here to wake the reading loop
     std::atomic<ZRCtProgressCallback> callback_{nullptr};
     std::atomic<void*> context_{nullptr};
+    std::atomic<ZRCtResultCheck> check_{nullptr};
+    std::atomic<ZRCtNextName> nextName_{nullptr};
     double lastSeconds_ = 0;
-    std::string errorText_;  // the tail of the running ffmpeg's error messages
-    std::string errorLine_;  // its line being read
-    std::string strayText_;  // the tail of its untagged lines after other messages
-    FfmpegLog log_;          // the levels and the source's format read so far
-    std::vector<FfmpegLog::Line> pending_;  // errors of contexts read before the format
-    std::string damage_;     // its reports of damage in the source
+    std::string damage_;     // the last run's reports of damage in the source
     std::string lastError_;
     std::set<std::string> cleaned_;  // folders cleaned in this run of files; under mutex_
 };

@@ -16,6 +16,11 @@ void CtSetProgressCallback(void* h, ZRCtProgressCallback cb) { if (h) Of(h)->Set
 void CtSetTaskContext(void* h, void* context) { if (h) Of(h)->SetTaskContext(context); }
 const char* CtGetLastError(void* h) { return h ? Of(h)->LastError().c_str() : ""; }
 const char* CtGetSourceDamage(void* h) { return h ? Of(h)->SourceDamageReport().c_str() : ""; }
+void CtSetResultHooks(void* h, ZRCtResultCheck check, ZRCtNextName nextName)
+{
+    if (h)
+        Of(h)->SetResultHooks(check, nextName);
+}
 
 ConverterInstance* CtCreateInstance()
 {
@@ -30,6 +35,7 @@ ConverterInstance* CtCreateInstance()
     table->SetTaskContext = CtSetTaskContext;
     table->GetLastError = CtGetLastError;
     table->GetSourceDamage = CtGetSourceDamage;
+    table->SetResultHooks = CtSetResultHooks;
     return table;
 }
 

@@ -1,6 +1,6 @@
 // Which error messages of ffmpeg (their text as FfmpegLog reads it) say that
 // the source could not be read to its end or that its data could not be
-// decoded. The Converter also counts every error of the source's demuxer.
+// decoded. FfmpegOutput also counts every error of the source's demuxer.
 #pragma once
 
 #include <string>

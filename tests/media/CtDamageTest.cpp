@@ -3,9 +3,12 @@
 // corrupted sources, and for healthy ones.
 #include "Converter.h"
 #include "FfmpegLog.h"
+#include "FfmpegOutput.h"
 #include "SourceDamage.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,114 @@ TEST(FfmpegLogTest, ReadsLevelsContextsAndTheSourceFormat)
         EXPECT_EQ(line.continued, c.untagged);
     }
     EXPECT_EQ(log.Muxer(), "avi");
+}
+
+// Whole runs as ffmpeg 5.1 prints them at -loglevel level+info: each line's
+// class, whether an error about the output was reported (which fails a run
+// even at exit 0), the damage noted in the source, and the reason's last
+// line, the one that names the cause.
+TEST(FfmpegOutputTest, ClassesEachLineOnceAndNamesTheCause)
+{
+    using K = FfmpegOutput::Kind;
+    const std::string src = "file:/m/clip20.ts", temp = "/o/.mv-7-0-0badc0de-clip20.mp4";
+    const std::string in = "[info] Input #0, mpegts, from '" + src + "':";
+    const std::string out = "[info] Output #0, mp4, to 'file:" + temp + "':";
+    struct Step {
+        std::string line;
+        K kind;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool outputFailed;
+        const char* cause;   // the reason's last line
+        const char* damage;  // in the damage report; "" for none
+    } cases[] = {
+        {"music with cover art",
+         {{in, K::kOther}, {out, K::kOutput},
+          {"[mp4 @ 0x55fb8f1566c0] [error] Could not find tag for codec h264 in stream #0, codec not currently "
+           "supported in container", K::kOutput},
+          {"[error] Could not write header for output file #0 (incorrect codec parameters ?): Invalid argument",
+           K::kOutput},
+          {"[error] Error initializing output stream 0:1 -- ", K::kOutput}},
+         true,
+         "[mp4 @ 0x55fb8f1566c0] Could not find tag for codec h264 in stream #0, codec not currently supported "
+         "in container", ""},
+        {"the index on a full disk (exit 0)",
+         {{in, K::kOther}, {out, K::kOutput},
+          {"[error] Error writing trailer of file:" + temp + ": No space left on device", K::kOutput},
+          {"[error] Error closing file file:" + temp + ": No space left on device", K::kOutput}},
+         true, "Error writing trailer of /o/clip20.mp4: No space left on device", ""},
+        {"a full disk while writing",
+         {{in, K::kOther}, {out, K::kOutput},
+          {"[error] av_interleaved_write_frame(): No space left on device", K::kOutput},
+          {"[error] Error writing trailer of file:" + temp + ": No space left on device", K::kOutput},
+          {"[error] Error closing file file:" + temp + ": No space left on device", K::kOutput},
+          {"[error] Conversion failed!", K::kOther}},
+         true, "Error writing trailer of /o/clip20.mp4: No space left on device", ""},
+        {"an encoder that cannot start",
+         {{in, K::kOther}, {out, K::kOutput},
+          {"[libx264 @ 0x5601] [error] width not divisible by 2 (321x240)", K::kOther},
+          {"[error] Error initializing output stream 0:0 -- Error while opening encoder for output stream #0:0 - "
+           "maybe incorrect parameters such as bit_rate, rate, width or height", K::kOutput},
+          {"[error] Conversion failed!", K::kOther}},
+         true, "[libx264 @ 0x5601] width not divisible by 2 (321x240)", ""},
+        {"a TS cut to half its bytes (exit 0)",
+         {{in, K::kOther}, {out, K::kOutput},
+          {"[h264 @ 0x55ac12021100] [error] error while decoding MB 5 10, bytestream -30", K::kOther},
+          {"[h264 @ 0x55ac12021100] [info] concealing 144 DC, 144 AC, 144 MV errors in I frame", K::kOther},
+          {"[warning] " + src + ": corrupt decoded frame in stream 0", K::kSource},
+          {"[info] size=     563kB time=00:00:10.04 bitrate= 459.3kbits/s speed=29.5x", K::kOther}},
+         false, "[h264 @ 0x55ac12021100] error while decoding MB 5 10, bytestream -30",
+         "corrupt decoded frame in stream 0"},
+        {"an unreadable source",
+         {{in, K::kOther}, {"[mpegts @ 0x5601] [error] Packet corrupt (stream = 0, dts = 2250).", K::kSource},
+          {"[error] " + src + ": Invalid data found when processing input", K::kSource}},
+         false, "file:/m/clip20.ts: Invalid data found when processing input", "Invalid data found"},
+        {"a healthy run's warnings",
+         {{in, K::kOther}, {out, K::kOutput},
+          {"[mp4 @ 0x5601] [warning] Non-monotonous DTS in output stream 0:1", K::kOutput},
+          {"[warning] " + src + ": Non-monotonous DTS in stream 0", K::kSource},
+          {"[mp4 @ 0x5601] [info] Starting second pass: moving the moov atom to the beginning of the file",
+           K::kOutput}},
+         false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FfmpegOutput reader(src, temp);
+        for (const Step& step : c.steps)
+            EXPECT_EQ(reader.ReadError(step.line), step.kind) << step.line;
+        EXPECT_EQ(reader.OutputFailed(), c.outputFailed);
+        const std::string reason = reader.Reason("/o/clip20.mp4");
+        EXPECT_EQ(reason.substr(reason.rfind('\n') + 1), c.cause) << reason;
+        EXPECT_EQ(reason.find(".mv-"), std::string::npos) << reason;
+        if (*c.damage)
+            EXPECT_NE(reader.Damage().find(c.damage), std::string::npos) << reader.Damage();
+        else
+            EXPECT_EQ(reader.Damage(), "");
+    }
+}
+
+TEST(FfmpegOutputTest, ProgressIsTheTimeConvertedInMicroseconds)
+{
+    struct Case {
+        const char* line;
+        FfmpegOutput::Kind kind;
+        double seconds;
+    } cases[] = {
+        {"out_time_ms=1500000", FfmpegOutput::kProgress, 1.5},
+        {"out_time_ms=   20040000", FfmpegOutput::kProgress, 20.04},
+        {"out_time_ms=-9223372036854775807", FfmpegOutput::kOther, 0},
+        {"out_time_ms=N/A", FfmpegOutput::kOther, 0},
+        {"out_time=00:00:01.500000", FfmpegOutput::kOther, 0},
+        {"progress=end", FfmpegOutput::kOther, 0},
+    };
+    FfmpegOutput reader("file:/m/a.mp4", "/o/.mv-1-0-x.avi");
+    for (const Case& c : cases) {
+        double seconds = 0;
+        EXPECT_EQ(reader.ReadProgress(c.line, seconds), c.kind) << c.line;
+        EXPECT_DOUBLE_EQ(seconds, c.seconds) << c.line;
+    }
 }
 
 // The profile's parameters cannot change the log's form the converter

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
@@ -541,6 +542,35 @@ TEST_F(CtTest, FullAndReadOnlyDisksAndSpecialSourcesSayWhy)
     EXPECT_FALSE(special.SomeoneBlocked()) << "ffmpeg waited on the pipe";
     EXPECT_TRUE(fs::is_empty(full.path));
     EXPECT_FALSE(FileExists(dir / "special.avi"));
+}
+
+// An MP4 whose index goes to the front: on a disk that holds its data but
+// not the index's second pass ffmpeg 5.1 fails to write the trailer and
+// still exits 0. The run fails with ffmpeg's words and leaves nothing.
+TEST_F(CtTest, AnIndexThatDoesNotFitFailsAtExitZero)
+{
+    const std::string params = "-vcodec mpeg4 -b:v 800k -acodec aac -movflags +faststart -threads 1";
+    const std::string source = MediaPath(Media::Numbered);
+    ASSERT_EQ(Run(CommandLine(source, params, dir / "roomy.mp4")), ZR_CT_DONE);
+    // Room for about 97 % of the whole: every packet, not the index's pass.
+    const uintmax_t room = (fs::file_size(dir / "roomy.mp4") * 97 / 100 + 4095) / 4096 * 4;
+    TmpfsMount small(dir / "small", ("size=" + std::to_string(room) + "k").c_str());
+    if (!small.ok)
+        GTEST_SKIP() << "mounting a tmpfs was refused: " << std::strerror(errno);
+    const std::string out = small.path + "/clip.mp4";
+    const std::vector<std::string> argv = {"ffmpeg", "-v", "quiet", "-y", "-i", source, "-vcodec", "mpeg4", "-b:v",
+                                           "800k", "-acodec", "aac", "-movflags", "+faststart", "-threads", "1",
+                                           small.path + "/plain.mp4"};
+    EXPECT_EQ(mvtest::Run(argv).status, 0) << "ffmpeg no longer exits 0 here";
+    fs::remove(small.path + "/plain.mp4");
+
+    progress.finished = 0;
+    EXPECT_EQ(Run(CommandLine(source, params, out)), ZR_CT_FAILED);
+    EXPECT_EQ(progress.finished, 0);
+    const std::string reason = ct->GetLastError(ct->handle);
+    const std::string last = reason.substr(reason.rfind('\n') + 1);
+    EXPECT_EQ(last, "Error writing trailer of " + out + ": No space left on device") << reason;
+    EXPECT_TRUE(fs::is_empty(small.path));
 }
 
 // The first 30 % of an MP4 with its index in front converts without an

@@ -104,7 +104,7 @@ const char* GetSourceDamage(void*)
 }
 
 ConverterInstance g_instance{nullptr, Run, Stop, TogglePause, SetProgressCallback, SetTaskContext,
-                             GetLastError, GetSourceDamage};
+                             GetLastError, GetSourceDamage, nullptr};
 
 ConverterInstance* CreateInstance() { return &g_instance; }
 void FreeInstance(ConverterInstance*) {}
