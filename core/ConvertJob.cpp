@@ -11,8 +11,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <thread>
 
+#include <wx/filename.h>
 #include <wx/window.h>
 
 namespace {
@@ -62,17 +65,84 @@ ConvertReport::SourceLengths ResultLengths(const wxString& path)
     return ConvertReport::LengthsOf(info);
 }
 
-// The verdict on a task that ffmpeg finished: measured by how far its
-// progress got, and where ffmpeg reported damage also by the result's own
-// streams, which a gap in the middle of the source shortens.
+// The verdict on a damaged source's task that ffmpeg finished: measured by
+// how far its progress got, and also by the result's own streams, which a
+// gap in the middle of the source shortens. `result` probes them once.
+wxString DamageVerdict(ConverterInstance* ct, const ConvertJob& job, size_t task, double seconds,
+                       const std::function<ConvertReport::SourceLengths()>& result)
+{
+    if (!SourceDamageReported(ct))
+        return wxString();
+    const ConvertReport::SourceLengths source = TaskLengths(job, task);
+    wxString verdict = ConvertReport::DamagedSource(seconds, source, job.params[task], true);
+    if (verdict.empty())
+        verdict = ConvertReport::ShortResult(source, result(), job.params[task]);
+    return verdict;
+}
+
 wxString FinishedVerdict(ConverterInstance* ct, const ConvertJob& job, size_t task, double seconds)
 {
-    const bool reported = SourceDamageReported(ct);
-    const ConvertReport::SourceLengths source = TaskLengths(job, task);
-    wxString verdict = ConvertReport::DamagedSource(seconds, source, job.params[task], reported);
-    if (verdict.empty() && reported)
-        verdict = ConvertReport::ShortResult(source, ResultLengths(job.outputs[task]), job.params[task]);
-    return verdict;
+    return DamageVerdict(ct, job, task, seconds, [&] { return ResultLengths(job.outputs[task]); });
+}
+
+// What the converter's hooks learn of one task; handed over as its
+// ProgressTarget.
+struct TaskCheck : ProgressTarget {
+    ConvertJob* job = nullptr;
+    size_t task = 0;
+    ConverterInstance* ct = nullptr;
+    bool checked = false;  // the converter checked the result
+    bool kept = false;     // a damaged source's shorter result keeps its name
+    wxString verdict;      // why the result failed; empty when it did not
+    std::string reason;    // the verdict handed to the converter
+    std::string nextName;  // the last free name handed to it
+};
+
+TaskCheck* TaskOf(void* context)
+{
+    auto* t = static_cast<TaskCheck*>(static_cast<ProgressTarget*>(context));
+    return t && t->job ? t : nullptr;
+}
+
+// The converter's check of a finished result, on the job's thread: the
+// result must open in the player's probe, and its kept streams must reach
+// what the profile keeps of the source; a damaged source's shorter result
+// is kept and said.
+const char* CheckResult(void* context, const char* path, int* keep)
+{
+    TaskCheck* t = TaskOf(context);
+    if (!t || !path)
+        return nullptr;
+    t->checked = true;
+    const ConvertJob& job = *t->job;
+    MediaInfo info;
+    if (!info.ProbeFile(FileUtil::FromNative(path))) {
+        t->verdict = "the result cannot be opened";
+    } else {
+        const ConvertReport::SourceLengths result = ConvertReport::LengthsOf(info);
+        t->verdict = DamageVerdict(t->ct, job, t->task, t->seconds, [&] { return result; });
+        t->kept = !t->verdict.empty();
+        if (!t->kept)
+            t->verdict = ConvertReport::ShortResult(TaskLengths(job, t->task), result, job.params[t->task], false);
+    }
+    if (keep)
+        *keep = t->kept;
+    t->reason = t->verdict.utf8_string();
+    return t->reason.c_str();
+}
+
+// The next free name by the run's rule, for a result whose name was taken.
+const char* NextName(void* context, const char* taken)
+{
+    TaskCheck* t = TaskOf(context);
+    if (!t || !taken)
+        return nullptr;
+    const wxFileName name(FileUtil::FromNative(taken));
+    const wxString free = t->job->names.Take(name.GetPath(), name.GetFullName());
+    if (free.empty())
+        return nullptr;
+    t->nextName = FileUtil::ToNative(wxFileName(name.GetPath(), free).GetFullPath());
+    return t->nextName.c_str();
 }
 
 // Flips a between x and y; any other value stays.
@@ -128,10 +198,24 @@ void RunConvertJob(void* user)
     const size_t n = job->durations.size();
     if (ct)
         ct->SetProgressCallback(ct->handle, OnConvertProgress);
+    if (ct && ct->SetResultHooks)
+        ct->SetResultHooks(ct->handle, CheckResult, NextName);
     job->failures.assign(n, wxString());
     job->damaged.assign(n, 0);
+    job->savedAs.assign(n, wxString());
+    job->names = UniqueNameRun();
+    // A taken name gives way to a free one, never to the run's own files.
     for (size_t i = 0; i < n; ++i) {
-        ProgressTarget t;
+        if (i < job->inputs.size())
+            job->names.Reserve(job->inputs[i]);
+        if (i < job->outputs.size())
+            job->names.Reserve(job->outputs[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        TaskCheck t;
+        t.job = job;
+        t.task = i;
+        t.ct = ct;
         t.row = int(i);
         t.column = 2;
         t.durationSeconds = job->durations[i];
@@ -139,7 +223,7 @@ void RunConvertJob(void* user)
         t.targetId = job->targetId;
         t.post = job->postProgress;
         if (ct)
-            ct->SetTaskContext(ct->handle, &t);
+            ct->SetTaskContext(ct->handle, static_cast<ProgressTarget*>(&t));
         // After the context is set, so that a stop from now on reaches Run.
         if (job->control == kStop)
             break;
@@ -148,11 +232,22 @@ void RunConvertJob(void* user)
             wxString line = BuildConvertCommandLine(job->inputs[i], job->params[i], job->outputs[i]);
             result = ct->Run(ct->handle, FileUtil::ToNative(line).c_str());
         }
-        if (result == ZR_CT_DONE) {
+        // A kept result that could not take a name failed for that reason.
+        if (t.kept && result == ZR_CT_FAILED && FailureReason(ct) != t.verdict)
+            t.kept = false, t.verdict = FailureReason(ct);
+        if (t.checked && (result == ZR_CT_DONE || !t.verdict.empty())) {
+            job->failures[i] = t.verdict;
+            job->damaged[i] = t.kept;
+        } else if (result == ZR_CT_DONE) {
             job->failures[i] = FinishedVerdict(ct, *job, i, t.seconds);
             job->damaged[i] = !job->failures[i].empty();
-        } else if (result == ZR_CT_FAILED)
+        } else if (result == ZR_CT_FAILED) {
             job->failures[i] = FailureReason(ct);
+        }
+        if ((result == ZR_CT_DONE || t.kept) && !t.nextName.empty()) {
+            job->savedAs[i] = FileUtil::FromNative(t.nextName.c_str());
+            PostState(&t, 100, ProgressTarget::STATUS_RENAMED);
+        }
         if (!job->failures[i].empty())
             PostState(&t, 0, ProgressTarget::STATUS_FAILED);
         else if (result == ZR_CT_STOPPED)
@@ -166,6 +261,8 @@ void RunConvertJob(void* user)
         if (job->control == kStop)
             break;
     }
+    if (ct && ct->SetResultHooks)
+        ct->SetResultHooks(ct->handle, nullptr, nullptr);
     // A pause that arrived as the last file ended leaves the shared converter
     // paused; undo it so that the next run's files do not hang. A stop has
     // already cleared the converter's pause.

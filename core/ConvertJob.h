@@ -6,6 +6,7 @@
 #include "ConvertReport.h"
 #include "JobEnd.h"
 #include "ProgressTarget.h"
+#include "UniqueNameRun.h"
 
 #include <atomic>
 #include <vector>
@@ -31,6 +32,9 @@ struct ConvertJob {
     // Per task, written like `failures`: 1 when the task failed because its
     // source is damaged (ffmpeg's result, shorter, stays at the destination).
     std::vector<unsigned char> damaged;
+    // Per task, written like `failures`: where the result went when its
+    // destination's name was taken while it converted; empty otherwise.
+    std::vector<wxString> savedAs;
     // Receiver of the progress and finished events (the dialog's handler) and
     // the id they carry; SetTarget fills both from a window on the GUI thread.
     wxEvtHandler* target = nullptr;
@@ -41,6 +45,9 @@ struct ConvertJob {
     enum Status { kFinished = 0, kPaused = 1, kRunning = 2 };
     std::atomic<int> control{kRun};     // GUI writes a Control value
     std::atomic<int> status{kFinished};  // job writes a Status value
+
+    // The worker's own: names for results whose name was taken meanwhile.
+    UniqueNameRun names;
 
     JobEnd end;  // the worker's use of this record
     void SetTarget(wxWindow* window);

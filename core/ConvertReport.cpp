@@ -13,15 +13,15 @@ constexpr double kShortFraction = 0.05;
 constexpr double kShortSeconds = 1.0;
 }  // namespace
 
-wxString ConvertReport::ShortConversion(double converted, double source)
+wxString ConvertReport::ShortConversion(double converted, double source, bool damaged)
 {
     if (!(source > 0) || !std::isfinite(converted) || !std::isfinite(source))
         return wxString();
     const double missing = source - std::max(converted, 0.0);
     if (missing <= kShortSeconds || missing <= source * kShortFraction)
         return wxString();
-    return "source damaged: " + wxString::FromCDouble(std::max(converted, 0.0), 1) + " of " +
-           wxString::FromCDouble(source, 1) + " s converted";
+    return wxString(damaged ? "source damaged: " : "") + wxString::FromCDouble(std::max(converted, 0.0), 1) +
+           " of " + wxString::FromCDouble(source, 1) + " s converted";
 }
 
 ConvertReport::SourceLengths ConvertReport::LengthsOf(const MediaInfo& info)
@@ -88,7 +88,7 @@ wxString ConvertReport::DamagedSource(double converted, const SourceLengths& sou
 }
 
 wxString ConvertReport::ShortResult(const SourceLengths& source, const SourceLengths& result,
-                                    const wxString& params)
+                                    const wxString& params, bool damaged)
 {
     bool video, audio;
     if (source.estimated || result.estimated || !KeptStreams(params, video, audio))
@@ -100,18 +100,32 @@ wxString ConvertReport::ShortResult(const SourceLengths& source, const SourceLen
         {video, source.video, source.videoStart, result.video, result.videoStart},
         {audio, source.audio, source.audioStart, result.audio, result.audioStart},
     };
+    // The result's timeline starts where the source's first stream does: a
+    // stream whose start is dropped (pictures before the first key frame)
+    // still ends where the source's does.
+    double sourceStart = -1;
+    for (const Stream& s : streams)
+        if (s.sourceEnd > 0 && (sourceStart < 0 || s.sourceStart < sourceStart))
+            sourceStart = s.sourceStart;
     wxString verdict;
     double furthest = 0;
+    bool measured = false;
     for (const Stream& s : streams) {
         const double from = s.sourceEnd - s.sourceStart, got = s.resultEnd - s.resultStart;
         if (!s.kept || !(s.sourceEnd > 0) || !(s.resultEnd > 0) || !(from > 0))
             continue;
-        const wxString text = ShortConversion(got, from);
-        if (!text.empty() && from - got > furthest) {
+        measured = true;
+        const wxString text = ShortConversion(got, from, damaged);
+        if (text.empty() || ShortConversion(s.resultEnd, s.sourceEnd - sourceStart).empty())
+            continue;
+        if (from - got > furthest) {
             furthest = from - got;
             verdict = text;
         }
     }
+    // Without the streams' lengths, the files' own.
+    if (!measured && source.video <= 0 && source.audio <= 0 && result.whole > 0)
+        verdict = ShortConversion(result.whole, source.whole, damaged);
     return verdict;
 }
 

@@ -41,8 +41,10 @@ public:
     // ShortConversion's text for the kept stream that lasts the furthest
     // short of the source's, each from its own start; empty when none does,
     // and when either side's lengths are estimated.
+    // With damaged false the text is the figures alone ("10.1 of 20.0 s
+    // converted"), for a result that ends short without a damaged source.
     static wxString ShortResult(const SourceLengths& source, const SourceLengths& result,
-                                const wxString& params);
+                                const wxString& params, bool damaged = true);
 
     // Files named in the run's message; the rest are counted.
     static constexpr size_t kListed = 10;
@@ -50,7 +52,8 @@ public:
     // "source damaged: 3.0 of 10.0 s converted" for a conversion that ended
     // more than 5 % and more than 1 s short of the source's length; empty
     // when it did not, or when the length is unknown (0).
-    static wxString ShortConversion(double convertedSeconds, double sourceSeconds);
+    // With damaged false, the figures alone: "3.0 of 10.0 s converted".
+    static wxString ShortConversion(double convertedSeconds, double sourceSeconds, bool damaged = true);
     // The converter's text: UTF-8, or else its bytes taken one by one.
     static wxString FromEngine(const char* text);
     // The last line of a reason that has any text.

@@ -53,7 +53,7 @@ void MediaInfo::ReadDictionary(void* dictionary)
     fieldOrder = UintAt(dict, "field-order");
 }
 
-void MediaInfo::ProbeFile(const wxString& path)
+bool MediaInfo::ProbeFile(const wxString& path)
 {
     PlayerInstance* player = AppServices::Player();
     plist_t dict = player && player->GetMediaInfo
@@ -62,4 +62,5 @@ void MediaInfo::ProbeFile(const wxString& path)
     ReadDictionary(dict);
     if (dict)
         plist_free(dict);
+    return dict != nullptr;
 }

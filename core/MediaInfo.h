@@ -39,6 +39,7 @@ struct MediaInfo {
     // or of another type leaves its field at 0 or empty. Null reads nothing.
     void ReadDictionary(void* dictionary);
     // Reads the player's probe of the file at path (the bound player
-    // instance); nothing when there is none or it cannot read the file.
-    void ProbeFile(const wxString& path);
+    // instance); false, reading nothing, when there is none or it cannot
+    // open the file.
+    bool ProbeFile(const wxString& path);
 };

@@ -11,7 +11,8 @@ using ConvertProgressPoster = void (*)(wxEvtHandler* target, int targetId, int p
 
 struct ProgressTarget {
     // What a posted cell reports besides its percent.
-    enum Status { STATUS_PROGRESS = 0, STATUS_STOPPED = 1, STATUS_FAILED = 2 };
+    // STATUS_RENAMED: the result took another name (ConvertJob::savedAs).
+    enum Status { STATUS_PROGRESS = 0, STATUS_STOPPED = 1, STATUS_FAILED = 2, STATUS_RENAMED = 3 };
 
     int row = 0;              // the task index
     int column = 2;           // the grid column that shows the percent

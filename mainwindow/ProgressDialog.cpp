@@ -21,6 +21,7 @@
 #include "UniqueNameRun.h"
 #include "WmGrid.h"
 
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/xml/xml.h>
@@ -355,6 +356,15 @@ void ProgressDialog::MarkFailed(int row, const wxString& reason)
         m_logProblem = problem;
 }
 
+void ProgressDialog::MarkRenamed(int row, const wxString& path)
+{
+    const wxString taken = m_grid->GetCellValue(row, COL_DESTINATION);
+    const wxString name = wxFileName(path).GetFullName();
+    m_grid->SetCellValue(row, COL_DESTINATION, name + " (" + taken + " was taken)");
+    FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " saved as " + path + ": " +
+                           taken + " was taken while it converted");
+}
+
 std::vector<ConvertReport::Failure> ProgressDialog::Failures() const
 {
     std::vector<ConvertReport::Failure> failures;
@@ -408,6 +418,11 @@ void ProgressDialog::OnProgress(wxCommandEvent& event)
         break;
     case ProgressTarget::STATUS_PROGRESS:
         SetStateLabel(row, wxString::Format("%d%%", cell->GetInt()), cell->GetInt());
+        break;
+    case ProgressTarget::STATUS_RENAMED:
+        // The job writes the name before it reports it.
+        if (size_t(task) < m_job->savedAs.size())
+            MarkRenamed(row, m_job->savedAs[size_t(task)]);
         break;
     default:
         break;

@@ -90,6 +90,8 @@ private:
     void SetStateLabel(int row, const wxString& label, int percent = -1);
     // Shows "Fail" and writes the reason to the log.
     void MarkFailed(int row, const wxString& reason);
+    // The row's result went under `path` because its name was taken.
+    void MarkRenamed(int row, const wxString& path);
     // Each failed row's destination and reason, in grid order.
     std::vector<ConvertReport::Failure> Failures() const;
     void EndRun();

@@ -103,9 +103,19 @@ TEST(ConvertReportTest, ResultShortOfTheSourcesKeptStreams)
         {"silence taken out by the profile", {20, 0, 20}, {17, 0, 17},
          "-af silenceremove=start_periods=1:start_threshold=-50dB " + audio, ""},
         {"another sound track chosen", {20, 20, 20}, {20, 20, 12}, "-map 0:v:0 -map 0:a:1 " + both, ""},
+        {"pictures before the first key frame dropped", {20, 20, 20, false, 1.5, 1.5},
+         {18.5, 18.5, 18.5, false, 2.5, 0}, both, ""},
+        {"the same, cut short", {20, 20, 20, false, 1.5, 1.5}, {10.5, 10.5, 10.5, false, 2.5, 0}, both,
+         "source damaged: 8.0 of 18.5 s converted"},
+        {"streams unmeasured: the files' lengths", {20, 0, 0}, {10, 0, 0}, both,
+         "source damaged: 10.0 of 20.0 s converted"},
+        {"the same, whole", {20, 0, 0}, {20, 0, 0}, both, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ConvertReport::ShortResult(c.source, c.result, c.params).utf8_string(), c.reason) << c.what;
+    // Without a damaged source, the figures alone.
+    EXPECT_EQ(ConvertReport::ShortResult({20, 20, 20}, {10.1, 10.1, 10.1}, both, false).utf8_string(),
+              "10.1 of 20.0 s converted");
 }
 
 TEST(ConvertReportTest, ListNamesTenThenCountsTheRestAndNamesTheLog)

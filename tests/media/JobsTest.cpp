@@ -7,6 +7,7 @@
 #include "FormatCatalog.h"
 #include "ImportJob.h"
 #include "JobServices.h"
+#include "MediaInfo.h"
 #include "MediaSet.h"
 #include "RowText.h"
 #include "TaskThread.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <thread>
@@ -28,6 +30,7 @@
 #include <wx/xml/xml.h>
 
 using namespace mvtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -753,6 +756,230 @@ TEST_F(ConvertJobTest, DamagedSourceFailsAndKeepsItsShorterOutput)
     EXPECT_LT(converted, 5.0);
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>{0});
     EXPECT_TRUE(FileExists(dir / "damaged.avi"));
+}
+
+}  // namespace
+
+namespace {
+
+bool Ffmpeg(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"});
+    return Run(args).status == 0;
+}
+
+// The bytes of `from` after its first `skip`, as a recording joined late has them.
+void CopyTail(const std::string& from, size_t skip, const std::string& to)
+{
+    WriteFile(to, ReadFile(from).substr(skip));
+}
+
+// Fills the job's task as the run dialog does: the probe's lengths.
+void AddProbedTask(ConvertJob& job, const std::string& in, const wxString& params, const std::string& out)
+{
+    const MediaInfo info = ProbedRecord(in);
+    job.durations.Add(int(info.mediaLength));
+    job.lengths.push_back(ConvertReport::LengthsOf(info));
+    job.inputs.Add(wxString::FromUTF8(in));
+    job.params.Add(params);
+    job.outputs.Add(wxString::FromUTF8(out));
+}
+
+// Good conversions that look short, or whose lengths are only guessed,
+// pass and stand under their names, as long as the profile keeps them.
+TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
+{
+    InstallRealServices();
+    TempDir dir;
+    const wxString mp3 = "-vn -sn -acodec libmp3lame -ab 128k -ar 44100 -ac 2 -threads 1";
+    const wxString m4a = "-vn -sn -acodec aac -ab 128k -threads 1";
+    const wxString avi = "-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1";
+    const wxString mp4 = "-vcodec libx264 -preset ultrafast -acodec aac -ab 128k -threads 1 -movflags +faststart";
+    const wxString mkv = "-vcodec libx264 -preset ultrafast -acodec libvorbis -threads 1";
+    // A screen recording: pictures only when the screen changed (none from
+    // 5 to 11 s), 20 s of them, 12 s of sound.
+    const std::string screen = dir / "screen.mkv";
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30:duration=20,select='not(between(t,5,11))'",
+                        "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=12", "-fps_mode", "vfr",
+                        "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "libopus", screen}));
+    const std::string frame = dir / "one-frame.mp4";
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-frames:v", "1", "-c:v", "libx264",
+                        frame}));
+    const std::string tenth = dir / "tenth-source.mp4";
+    ASSERT_TRUE(MakeClip(tenth, 0.1, {"-c:v", "libx264", "-c:a", "aac"}));
+    // An MPEG-TS joined 1.5 s into a 4 s group of pictures.
+    const std::string whole = dir / "whole.ts", late = dir / "late.ts";
+    ASSERT_TRUE(MakeClip(whole, 20, {"-c:v", "libx264", "-g", "100", "-c:a", "aac", "-f", "mpegts"}));
+    CopyTail(whole, fs::file_size(whole) * 15 / 200 / 188 * 188, late);
+    ASSERT_NE(Probe(late, "packet=flags", "v:0").substr(0, 1), "K") << "the first picture is a key frame";
+    const std::string clip = dir / "clip20.mp4";
+    ASSERT_TRUE(MakeClip(clip, 20, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
+
+    struct Case {
+        const char* what;
+        std::string in;
+        wxString params;
+        const char* out;
+        double seconds;  // the result's length
+    } cases[] = {
+        {"screen recording to MP3", screen, mp3, "screen.mp3", 12},
+        {"screen recording to AAC", screen, m4a, "screen.m4a", 12},
+        {"one frame", frame, avi, "one-frame.avi", 0.04},
+        {"a tenth of a second", tenth, mp4, "tenth.mp4", 0.1},
+        {"TS without a key frame first, to MP4", late, mp4, "late.mp4", 18.5},
+        {"TS without a key frame first, to Matroska", late, mkv, "late.mkv", 18.5},
+        {"a profile that keeps 5 s", clip, "-t 5 " + avi, "five.avi", 5},
+        {"VBR MP3 without a Xing header", MediaPath(Media::VbrMp3), mp3, "vbr.mp3", 30},
+        {"VBR ADTS AAC", MediaPath(Media::VbrAdts), mp3, "vbr-aac.mp3", 30},
+    };
+    for (const Case& c : cases)
+        AddProbedTask(*job, c.in, c.params, dir / c.out);
+    Start();
+    WaitFinished();
+    ASSERT_EQ(job->failures.size(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(job->failures[k].utf8_string(), "");
+        const std::string out = dir / c.out;
+        ASSERT_TRUE(FileExists(out));
+        EXPECT_NEAR(std::stod(Probe(out, "format=duration")), c.seconds, 0.6);
+    }
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
+}
+
+}  // namespace
+
+namespace {
+
+// ffmpeg stood in for by a script on PATH while it lives.
+class StandInFfmpeg {
+public:
+    explicit StandInFfmpeg(const std::string& body)
+    {
+        const char* path = std::getenv("PATH");
+        saved_ = path ? path : "";
+        WriteFile(bin_ / "ffmpeg", "#!/bin/sh\nfor a; do out=\"${a#file:}\"; done\n" + body + "\n");
+        fs::permissions(bin_ / "ffmpeg", fs::perms::owner_all);
+        setenv("PATH", (bin_.path() + ":" + saved_).c_str(), 1);
+    }
+    ~StandInFfmpeg() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    TempDir bin_;
+    std::string saved_;
+};
+
+// A 20 s source cut to half its bytes converts what it holds: the result
+// says how much, and stays where ffmpeg called the source damaged. A result
+// that ends short without a word from ffmpeg, or does not open, fails with
+// what was measured and never stands under the destination's name,
+// whatever ffmpeg's exit status.
+TEST_F(ConvertJobTest, AResultIsMeasuredBeforeItTakesItsName)
+{
+    InstallRealServices();
+    TempDir dir;
+    const wxString avi = "-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1";
+    const wxString mp4 = "-vcodec libx264 -preset ultrafast -acodec aac -ab 128k -threads 1 -movflags +faststart";
+    const std::string ts = dir / "clip20.ts", avi20 = dir / "clip20.avi", clip10 = dir / "clip10.mp4";
+    ASSERT_TRUE(MakeClip(ts, 20, {"-c:v", "libx264", "-threads", "1", "-c:a", "aac", "-f", "mpegts"}));
+    ASSERT_TRUE(MakeClip(avi20, 20, {"-c:v", "mpeg4", "-threads", "1", "-c:a", "libmp3lame"}));
+    ASSERT_TRUE(MakeClip(clip10, 10, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
+    for (const std::string& whole : {ts, avi20}) {
+        AddProbedTask(*job, whole, mp4, dir / ("whole-" + fs::path(whole).filename().string() + ".mp4"));
+        WriteFile(whole, ReadFile(whole).substr(0, fs::file_size(whole) / 2));
+        job->outputs.Last() = wxString::FromUTF8(dir / ("cut-" + fs::path(whole).filename().string() + ".mp4"));
+    }
+    Start();
+    WaitFinished();
+    ASSERT_EQ(job->failures.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(job->outputs[k]);
+        // Whether ffmpeg says a word of the damage depends on where the cut
+        // falls; only with one does the shorter result stay.
+        const std::string failure = job->failures[k].utf8_string();
+        const std::string damagedHead = "source damaged: ";
+        const bool damaged = failure.rfind(damagedHead, 0) == 0;
+        double converted = 0;
+        EXPECT_EQ(std::sscanf(failure.c_str() + (damaged ? damagedHead.size() : 0), "%lf of 20.0 s converted",
+                              &converted), 1) << failure;
+        EXPECT_GT(converted, 7.0);
+        EXPECT_LT(converted, 13.0);
+        EXPECT_EQ(bool(job->damaged[k]), damaged);
+        EXPECT_EQ(FileExists(job->outputs[k].utf8_string()), damaged);
+    }
+
+    struct Case {
+        const char* what;
+        std::string script;  // after $out is the output ffmpeg was given
+        const char* reason;
+    } cases[] = {
+        {"half the length, silent, exit 0", "cp '" + clip10 + "' \"$out\"", "10.0 of 20.0 s converted"},
+        {"no index, exit 0", "printf 'ftypisom junk' > \"$out\"", "the result cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewJob();
+        AddProbedTask(*job, MediaPath(Media::Mp4), mp4, dir / "result.mp4");
+        job->durations[0] = 20;
+        job->lengths[0] = {20, 20, 20};
+        StandInFfmpeg standIn(c.script);
+        Start();
+        WaitFinished();
+        ASSERT_EQ(job->failures.size(), 1u);
+        EXPECT_EQ(job->failures[0].utf8_string(), c.reason);
+        EXPECT_FALSE(job->damaged[0]);
+        EXPECT_FALSE(FileExists(dir / "result.mp4"));
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename().string().rfind(".mv-", 0), 0u) << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+// Another copy of the program converts into the same name, and the user
+// saves a file under the next one, while this run's file converts: its
+// result goes under the next free name, the row is told so, and neither
+// file is touched.
+TEST_F(ConvertJobTest, ANameTakenWhileConvertingGoesToTheNextFreeName)
+{
+    InstallRealServices();
+    TempDir dir;
+    const wxString params = "-vcodec libx264 -preset ultrafast -acodec aac -threads 1";
+    const std::string dest = dir / "clip20.mp4";
+    AddProbedTask(*job, MediaPath(Media::Long), params, dest);
+    Start();
+    WaitFor([] {
+        for (const Cell& c : Cells())
+            if (c.status == ProgressTarget::STATUS_PROGRESS)
+                return true;
+        return false;
+    });
+    ToggleConvertPause(job.get());
+
+    ConverterService* service = ZRCreateCtService();
+    ASSERT_NE(service, nullptr);
+    ConverterInstance* other = service->CreateInstance();
+    ASSERT_NE(other, nullptr);
+    const wxString line = BuildConvertCommandLine(wxString::FromUTF8(MediaPath(Media::Mp4)), params,
+                                                  wxString::FromUTF8(dest));
+    EXPECT_EQ(other->Run(other->handle, line.utf8_str()), ZR_CT_DONE);
+    service->FreeInstance(other);
+    ZRFreeCtService(service);
+    WriteFile(dir / "clip20_1.mp4", "mine");
+    const std::string theirs = ReadFile(dest);
+
+    ToggleConvertPause(job.get());
+    WaitFinished();
+    ASSERT_EQ(job->failures.size(), 1u);
+    EXPECT_EQ(job->failures[0].utf8_string(), "");
+    EXPECT_EQ(job->savedAs[0].utf8_string(), dir / "clip20_2.mp4");
+    EXPECT_EQ(ReadFile(dest), theirs);
+    EXPECT_EQ(ReadFile(dir / "clip20_1.mp4"), "mine");
+    EXPECT_NEAR(std::stod(Probe(dir / "clip20_2.mp4", "format=duration")), 40.0, 0.6);
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_RENAMED), std::vector<int>{0});
 }
 
 }  // namespace

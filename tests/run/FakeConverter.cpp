@@ -56,7 +56,11 @@ int Run(void*, const char* line)
     const auto damage = f.damage.find(index);
     if (damage != f.damage.end())
         f.lastDamage = damage->second;
-    const std::string out = Destination(line);
+    std::string out = Destination(line);
+    if (f.nameTaken.count(index) && f.nextName) {
+        const char* next = f.nextName(f.context, out.c_str());
+        out = next ? next : "";
+    }
     if (f.writeOutputs && !out.empty())
         std::ofstream(out) << "converted";
     const auto* target = static_cast<const ProgressTarget*>(f.context);
@@ -86,6 +90,12 @@ void SetProgressCallback(void*, ZRCtProgressCallback callback)
     g_fake->callback = callback;
 }
 
+void SetResultHooks(void*, ZRCtResultCheck, ZRCtNextName nextName)
+{
+    std::lock_guard<std::mutex> lock(g_fake->mutex);
+    g_fake->nextName = nextName;
+}
+
 void SetTaskContext(void*, void* context)
 {
     std::lock_guard<std::mutex> lock(g_fake->mutex);
@@ -104,7 +114,7 @@ const char* GetSourceDamage(void*)
 }
 
 ConverterInstance g_instance{nullptr, Run, Stop, TogglePause, SetProgressCallback, SetTaskContext,
-                             GetLastError, GetSourceDamage, nullptr};
+                             GetLastError, GetSourceDamage, SetResultHooks};
 
 ConverterInstance* CreateInstance() { return &g_instance; }
 void FreeInstance(ConverterInstance*) {}

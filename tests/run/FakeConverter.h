@@ -19,6 +19,7 @@ struct FakeConverter {
     std::map<int, std::string> damage;   // a done Run's report of damage in its source
     std::map<int, std::string> reasons;  // a failing Run's error; else "failure of run N"
     bool writeOutputs = false;   // a done Run leaves a file at its destination
+    std::set<int> nameTaken;     // done Runs that find the destination taken and ask for the next name
     bool hold = false;       // each Run waits for Release or Stop
     int stopDelayMs = 0;     // a stopped Run takes this long to return
     // Seen by the test.
@@ -34,6 +35,7 @@ struct FakeConverter {
     std::mutex mutex;
     std::condition_variable changed;
     ZRCtProgressCallback callback = nullptr;
+    ZRCtNextName nextName = nullptr;
     void* context = nullptr;
 
     void Release();

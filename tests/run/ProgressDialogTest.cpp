@@ -527,6 +527,35 @@ TEST_F(RunDialogTest, OnlyADamagedSourceKeepsItsShorterOutput)
     EXPECT_EQ(mvtest::ReadFile(m_out / "three.mp4"), "converted");
 }
 
+// A destination taken while its file converted: the result goes under the
+// next free name, and the row names it and the name that was taken.
+TEST_F(RunDialogTest, ARowTellsOfANameTakenWhileItConverted)
+{
+    AddRow("one", ".mp4", "/src/one.avi", "mp4v (*.mp4)");
+    AddRow("two", ".mp4", "/src/two.avi", "mp4v (*.mp4)");
+    m_converter.nameTaken = {0};
+    m_converter.writeOutputs = true;
+    m_converter.hold = true;
+    MessageBoxCatcher boxes;
+    RunDialog([&](ProgressDialog& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 0; }));
+        mvtest::WriteFile(m_out / "one.mp4", "someone else's");
+        m_converter.Release();
+        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 1; }));
+        WmGrid* grid = dialog.GetGrid();
+        EXPECT_TRUE(WaitFor([&] {
+            return grid->GetCellValue(0, ProgressDialog::COL_DESTINATION) == "one_1.mp4 (one.mp4 was taken)";
+        })) << grid->GetCellValue(0, ProgressDialog::COL_DESTINATION);
+        EXPECT_EQ(grid->GetCellValue(1, ProgressDialog::COL_DESTINATION), "two.mp4");
+        m_converter.Release();
+        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+    });
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], "Convert files finished.");
+    EXPECT_EQ(mvtest::ReadFile(m_out / "one.mp4"), "someone else's");
+    EXPECT_EQ(mvtest::ReadFile(m_out / "one_1.mp4"), "converted");
+}
+
 // Pausing during the first file holds the run after it; cancelling then
 // stops without ever starting the second file.
 TEST_F(RunDialogTest, CancelWhilePausedBetweenFilesStartsNoOtherFile)
