@@ -1,0 +1,71 @@
+// Prints what checking a finished 4-hour result costs: the player's probe
+// and the stream lengths the conversion job measures before the result takes
+// its name, per container, with the bytes the process read meanwhile
+// (/proc/self/io) beside the file's size.
+#include "ConvertReport.h"
+#include "JobServices.h"
+#include "MediaInfo.h"
+#include "TestSupport.h"
+
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+unsigned long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    unsigned long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+}  // namespace
+
+int main()
+{
+    wxInitializer toolkit;
+    mvtest::TempDir dir;
+    const char* const kinds[][2] = {{"mp4", "+faststart"}, {"mkv", ""}, {"ts", ""}};
+    mvtest::InstallRealServices();
+    for (const auto& kind : kinds) {
+        const std::string path = dir / (std::string("four-hours.") + kind[0]);
+        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                         "color=size=64x48:rate=5", "-f", "lavfi", "-i", "anullsrc=r=8000:cl=mono",
+                                         "-t", "14400", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac",
+                                         "-b:a", "8k"};
+        if (*kind[1])
+            args.insert(args.end(), {"-movflags", kind[1]});
+        args.push_back(path);
+        if (mvtest::Run(args).status != 0) {
+            std::printf("could not make the %s file\n", kind[0]);
+            return 1;
+        }
+        double best = 1e9;
+        unsigned long long bytes = 0;
+        ConvertReport::SourceLengths lengths;
+        for (int round = 0; round < 5; ++round) {
+            const unsigned long long before = BytesRead();
+            const auto begin = std::chrono::steady_clock::now();
+            MediaInfo info;
+            info.ProbeFile(wxString::FromUTF8(path));
+            lengths = ConvertReport::LengthsOf(info);
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+            bytes = BytesRead() - before;
+        }
+        std::printf("4-hour %s (%.1f MB): %.1f ms (best of 5), %.2f MB read; video %.1f s, sound %.1f s\n", kind[0],
+                    double(std::filesystem::file_size(path)) / 1e6, best * 1e3, double(bytes) / 1e6, lengths.video,
+                    lengths.audio);
+    }
+    mvtest::UninstallServices();
+    return 0;
+}
