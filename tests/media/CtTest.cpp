@@ -573,6 +573,26 @@ TEST_F(CtTest, AnIndexThatDoesNotFitFailsAtExitZero)
     EXPECT_TRUE(fs::is_empty(small.path));
 }
 
+// Music with cover art into a container that takes no pictures: ffmpeg
+// names the cause in the muxer's line and follows it with two summaries;
+// the reason ends with the cause.
+TEST_F(CtTest, TheReasonEndsWithTheLineThatNamesTheCause)
+{
+    const std::string music = dir / "cover.mp3";
+    ASSERT_EQ(mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=3", "-f",
+                           "lavfi", "-i", "color=red:size=64x64:duration=1", "-map", "0", "-map", "1", "-c:a",
+                           "libmp3lame", "-c:v", "png", "-disposition:v", "attached_pic", music})
+                  .status,
+              0);
+    EXPECT_EQ(Run(CommandLine(music, "-vcodec libx264 -acodec libvorbis -threads 1", dir / "music.ogg")),
+              ZR_CT_FAILED);
+    const std::string reason = ct->GetLastError(ct->handle);
+    const std::string last = reason.substr(reason.rfind('\n') + 1);
+    EXPECT_EQ(last.substr(0, 6), "[ogg @") << reason;
+    EXPECT_NE(last.find("] Unsupported codec id in stream 0"), std::string::npos) << reason;
+    EXPECT_FALSE(FileExists(dir / "music.ogg"));
+}
+
 // The first 30 % of an MP4 with its index in front converts without an
 // error, to what it holds: the engine reports how far it got and what ffmpeg
 // said of the source, with and without the picture; so does a Matroska file
