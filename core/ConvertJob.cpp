@@ -111,7 +111,8 @@ TaskCheck* TaskOf(void* context)
 const char* CheckResult(void* context, const char* path, int* keep)
 {
     TaskCheck* t = TaskOf(context);
-    if (!t || !path)
+    // Without a player there is no probe to judge by.
+    if (!t || !path || !AppServices::Player())
         return nullptr;
     t->checked = true;
     const ConvertJob& job = *t->job;
