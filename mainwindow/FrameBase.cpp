@@ -4,12 +4,11 @@
 #include "EventTypes.h"
 #include "ImageUtil.h"
 #include "OptionDomain.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 #include "ShapeWindow.h"
 #include "WebPageOpener.h"
 
 #include <wx/icon.h>
-#include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -128,12 +127,9 @@ void FrameBase::OnUpdateResult(wxCommandEvent& event)
     const wxString caption = GetAppTitle();
     const UpdateMessage message = DescribeUpdateResult(event.GetString(), GetAppVersion());
     if (!message.askToDownload) {
-        wxMessageBox(ScreenFitText::ForMessageBox(message.text), caption, wxOK | wxCENTRE, nullptr);
+        PvMessageBox::Show(message.text, caption, wxOK | wxCENTRE, nullptr);
         return;
     }
-    wxMessageDialog dialog(this, ScreenFitText::ForMessageBox(message.text, this), caption,
-                           wxYES_NO | wxCENTRE);
-    dialog.SetTitle(caption);
-    if (dialog.ShowModal() == wxID_YES && options)
+    if (PvMessageBox::AskYesNo(message.text, caption, this, wxCENTRE) && options)
         WebPageOpener::Open(options->GetProductPageUrl(), this);
 }

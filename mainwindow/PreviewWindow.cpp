@@ -11,7 +11,7 @@
 #include "PvSlider.h"
 #include "PvStaticText.h"
 #include "OutputWindow.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 #include "SelectWindow.h"
 #include "SkinButton.h"
 #include "StringUtil.h"
@@ -21,7 +21,6 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/mstream.h>
 #include <wx/settings.h>
 
@@ -367,9 +366,8 @@ void PreviewWindow::ReportSnapshotFailure(const wxString& path, const wxString& 
 {
     // Not from inside the paint that found it.
     CallAfter([this, path, reason] {
-        wxMessageBox(ScreenFitText::ForMessageBox(
-                         "The snapshot could not be saved as\n" + path + "\n\n" + reason, this),
-                     "Snapshot", wxOK | wxICON_ERROR | wxCENTRE, this);
+        PvMessageBox::Show("The snapshot could not be saved as\n" + path + "\n\n" + reason, "Snapshot",
+                           wxOK | wxICON_ERROR | wxCENTRE, this);
     });
 }
 

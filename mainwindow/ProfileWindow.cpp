@@ -11,12 +11,11 @@
 #include "PvBitmapButton.h"
 #include "PvCheckBox.h"
 #include "PvStaticText.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 #include "SettingDialog.h"
 #include "StringUtil.h"
 
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
@@ -174,9 +173,7 @@ void ProfileWindow::OnApplyToAll(wxCommandEvent& event)
     int applyToAll = 0;
     if (event.GetInt() != 0) {
         const wxString question = "Apply current profile and settings to all?\n";
-        const int answer = wxMessageBox(ScreenFitText::ForMessageBox(question, this), "Information",
-                                        wxYES_NO | wxICON_QUESTION, this);
-        if (answer != wxYES) {
+        if (!PvMessageBox::AskYesNo(question, "Information", this, wxICON_QUESTION)) {
             m_applyToAllBox->SetValue(false);
             return;
         }

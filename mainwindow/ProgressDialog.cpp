@@ -14,6 +14,7 @@
 #include "PvBitmapButton.h"
 #include "PvCheckBox.h"
 #include "PvGridCellRenderCommandEvent.h"
+#include "PvMessageBox.h"
 #include "ScreenFitText.h"
 #include "SelectWindow.h"
 #include "SkinButton.h"
@@ -504,8 +505,8 @@ void ProgressDialog::OnFinished(wxCommandEvent&)
         AppUtil::PowerOff();
         return;
     }
-    const ScreenFitText fit = ScreenFitText::ForMessageBoxOf(nullptr);
-    wxMessageBox(fit.Fit(EndMessage(m_grid->GetNumberRows(), Failures(), fit, m_logProblem)), wxMessageBoxCaptionStr,
-                 wxOK | wxCENTRE, nullptr);
+    PvMessageBox::Show(EndMessage(m_grid->GetNumberRows(), Failures(), ScreenFitText::ForMessageBoxOf(nullptr),
+                                  m_logProblem),
+                       wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
     EndRun();
 }

@@ -7,7 +7,7 @@
 #include "ProgressDialog.h"
 #include "PvBitmapButton.h"
 #include "PvSubject.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 #include "SkinButton.h"
 
 #include <wx/dcclient.h>
@@ -61,8 +61,8 @@ bool StartWindow::PrepareOutputFolder()
     const wxString named = folder.empty() ? wxString("No output folder is set")
                                           : "The output folder " + folder + " cannot be used: " + problem;
     FileUtil::WriteLogLine(named);
-    wxMessageBox(ScreenFitText::ForMessageBox(named + ".\n\nThe conversion was not started."),
-                 wxMessageBoxCaptionStr, wxOK | wxICON_ERROR | wxCENTRE, nullptr);
+    PvMessageBox::Show(named + ".\n\nThe conversion was not started.", wxMessageBoxCaptionStr,
+                       wxOK | wxICON_ERROR | wxCENTRE, nullptr);
     return false;
 }
 

@@ -1,10 +1,9 @@
 #include "WebPageOpener.h"
 
 #include "AppUtil.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 #include "UrlFetch.h"
 
-#include <wx/msgdlg.h>
 
 const char* const WebPageOpener::kRefusedText =
     "Not opened: its address in option.cfg is not an http or https address.";
@@ -13,6 +12,6 @@ bool WebPageOpener::Open(const wxString& url, wxWindow* parent)
 {
     if (UrlFetch::IsFetchable(url))
         return AppUtil::OpenWebPage(url);
-    wxMessageBox(ScreenFitText::ForMessageBox(kRefusedText, parent), GetAppTitle(), wxOK | wxICON_WARNING | wxCENTRE, parent);
+    PvMessageBox::Show(kRefusedText, GetAppTitle(), wxOK | wxICON_WARNING | wxCENTRE, parent);
     return false;
 }

@@ -5,11 +5,10 @@
 #include "LiveCatalog.h"
 #include "PvBitmapButton.h"
 #include "PvWindowMove.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
-#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -133,8 +132,7 @@ void CustomizeFrame::OnButton(wxCommandEvent& event)
         wxString reason;
         if (!m_tree->SaveVisibility(&reason)) {
             const wxString text = LiveCatalog::FailureMessage(reason);
-            wxMessageBox(ScreenFitText::ForMessageBox(text, GetParent()), "Customize Profile",
-                         wxOK | wxICON_ERROR, GetParent());
+            PvMessageBox::Show(text, "Customize Profile", wxOK | wxICON_ERROR, GetParent());
             break;
         }
         EndDialog();

@@ -18,14 +18,13 @@
 #include "ProfileComboBox.h"
 #include "PvBitmapButton.h"
 #include "PvMediaDomain.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 #include "SkinButton.h"
 #include "StringUtil.h"
 #include "ZR_Tool.h"
 
 #include <wx/choice.h>
 #include <wx/dcclient.h>
-#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/statbox.h>
 #include <wx/textdlg.h>
@@ -500,7 +499,7 @@ void SettingFrame::SaveProfileAs()
         wxString reason;
         if (AppendUserProfile(current, name, reason))
             return;
-        wxMessageBox(ScreenFitText::ForMessageBox(LiveCatalog::FailureMessage(reason), this),
-                     "Save Profile As", wxOK | wxICON_ERROR, this);
+        PvMessageBox::Show(LiveCatalog::FailureMessage(reason), "Save Profile As", wxOK | wxICON_ERROR,
+                           this);
     }
 }

@@ -2,7 +2,7 @@
 // box wraps its text at blanks only up to a width of about 60 characters: a
 // longer name or path without blanks widens the box beyond the screen, and
 // many lines make it taller than the screen. Every text handed to
-// wxMessageBox or wxMessageDialog passes through ForMessageBox.
+// a message box passes through ForMessageBox (PvMessageBox does it).
 //
 // A text that fits is returned unchanged. Otherwise a run without blanks
 // wider than a line gets invisible wrap points (zero-width spaces) between

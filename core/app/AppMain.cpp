@@ -8,7 +8,7 @@
 #include "FormatCatalog.h"
 #include "FrameTESSALINE.h"
 #include "ImageUtil.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 #include "ZR_Ct.h"
 #include "ZR_Dvd.h"
 #include "ZR_Image.h"
@@ -17,7 +17,6 @@
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
 #include <wx/image.h>
-#include <wx/msgdlg.h>
 #include <wx/xml/xml.h>
 
 #include <cstdio>
@@ -36,8 +35,7 @@ void ReportUnusableSkin(const wxString& problem)
     const wxString text = "The skin file\n" + ImageUtil::GetThemeArchivePath() + "\n" + problem +
                           "\n\n" + GetAppDisplayName() + " cannot start without it. Please reinstall the program.";
     fprintf(stderr, "%s\n", static_cast<const char*>(text.utf8_str()));
-    wxMessageBox(ScreenFitText::ForMessageBox(text), GetAppTitle(), wxOK | wxICON_ERROR | wxCENTRE,
-                 nullptr);
+    PvMessageBox::Show(text, GetAppTitle(), wxOK | wxICON_ERROR | wxCENTRE, nullptr);
 }
 
 }  // namespace
