@@ -2,14 +2,13 @@
 // screen this test runs on (the program runs on large and small screens
 // alike): each box lies inside the screen, as the window system places it
 // and as the screen shows it.
+#include "BoxDriver.h"
 #include "ControlsTestUtil.h"
-#include "ScreenFitText.h"
+#include "PvMessageBox.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 
 #include <string>
 
@@ -28,29 +27,16 @@ struct ShownBox {
 ShownBox Show(const wxString& text, wxWindow* parent)
 {
     ShownBox shown;
-    int ticks = 0;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        GtkWidget* box = ctest::ShownMessageBox();
-        // A few ticks after mapping, so the box is drawn in its final size.
-        if (!box || ++ticks < 4)
-            return;
-        timer.Stop();
-        GdkWindow* window = gtk_widget_get_window(box);
-        GdkRectangle frame;
-        gdk_window_get_frame_extents(window, &frame);
-        GdkRectangle monitor;
-        gdk_monitor_get_geometry(gdk_display_get_monitor_at_window(gdk_window_get_display(window), window),
-                                 &monitor);
-        shown.box = wxRect(frame.x, frame.y, frame.width, frame.height);
-        shown.screen = wxRect(monitor.x, monitor.y, monitor.width, monitor.height);
+    mvtest::BoxDriver driver(mvtest::BoxDriver::Answer::ONCE_MAPPED);
+    driver.SetLook([&](wxMessageDialog&, GtkWidget*) {
         shown.grab = ctest::GrabScreen();
         shown.seen = true;
-        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
     });
-    timer.Start(100);
-    wxMessageBox(ScreenFitText::ForMessageBox(text, parent), "Merovant", wxOK | wxCENTRE | wxICON_ERROR,
-                 parent);
+    PvMessageBox::Show(text, "Merovant", wxOK | wxCENTRE | wxICON_ERROR, parent);
+    if (!driver.boxes().empty()) {
+        shown.box = driver.boxes().back().place;
+        shown.screen = driver.boxes().back().screen;
+    }
     return shown;
 }
 

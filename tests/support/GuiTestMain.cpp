@@ -1,15 +1,19 @@
 // main() for tests that need the toolkit: a wxApp that turns every toolkit
 // assert and every GLib/GTK warning or critical into a test failure, then the
 // tests run inside the initialised app.
+#include "Await.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -68,6 +72,12 @@ int main(int argc, char** argv)
     }
     wxLog::SetActiveTarget(new wxLogStderr);
     g_log_set_writer_func(OnToolkitMessage, nullptr, nullptr);
+    // A test waiting for a condition lets the toolkit handle its events.
+    mvtest::Await::SetPump([] {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
