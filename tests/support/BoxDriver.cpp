@@ -10,6 +10,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace mvtest {
 
 namespace {
@@ -59,7 +61,16 @@ bool Viewable(GtkWidget* widget)
 BoxDriver::BoxDriver(Answer how, int reply) : m_how(how), m_reply(reply), m_key(WXK_RETURN)
 {
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+    m_timer.Start(50);  // whichever loop runs, the innermost dialog's too
     Register();
+}
+
+BoxDriver::BoxDriver(wxClassInfo* type, Handler handle, Opened opened)
+    : BoxDriver(Answer::AT_ONCE, wxID_ANY)
+{
+    m_type = type;
+    m_handle = std::move(handle);
+    m_opened = std::move(opened);
 }
 
 BoxDriver::~BoxDriver()
@@ -75,6 +86,12 @@ std::vector<wxString> BoxDriver::messages() const
     return texts;
 }
 
+void BoxDriver::Clear()
+{
+    // An open box keeps its record: it is still to be read and answered.
+    m_boxes.erase(m_boxes.begin(), m_open ? m_boxes.end() - 1 : m_boxes.end());
+}
+
 int BoxDriver::ReplyTo(const wxMessageDialog& box) const
 {
     if (m_reply != wxID_ANY)
@@ -85,6 +102,15 @@ int BoxDriver::ReplyTo(const wxMessageDialog& box) const
 int BoxDriver::Enter(wxDialog* dialog)
 {
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    if (m_type) {
+        if (box || !dialog->IsKindOf(m_type))
+            return wxID_NONE;
+        // A GTK file chooser enters twice: as itself and as a dialog.
+        if (m_opened && std::find(m_dialogs.begin(), m_dialogs.end(), dialog) == m_dialogs.end())
+            m_opened(dialog);
+        m_dialogs.push_back(dialog);
+        return wxID_NONE;
+    }
     if (!box)
         return wxID_NONE;
     m_boxes.push_back({box->GetMessage(), box->GetMessageDialogStyle(), wxRect(), wxRect()});
@@ -95,19 +121,43 @@ int BoxDriver::Enter(wxDialog* dialog)
     m_answered = false;
     m_looked = false;
     m_openedAt = std::chrono::steady_clock::now();
-    m_timer.Start(50);  // the box's own loop runs the timer
     return wxID_NONE;
 }
 
 void BoxDriver::Exit(wxDialog* dialog)
 {
-    if (dialog != m_open)
-        return;
-    m_open = nullptr;
-    m_timer.Stop();
+    m_dialogs.erase(std::remove(m_dialogs.begin(), m_dialogs.end(), dialog), m_dialogs.end());
+    if (dialog == m_open)
+        m_open = nullptr;
 }
 
 void BoxDriver::Tick()
+{
+    if (m_type)
+        TickDialogs();
+    else
+        TickBox();
+}
+
+void BoxDriver::TickDialogs()
+{
+    // The innermost modal dialog first: only it takes input.
+    for (auto it = m_dialogs.rbegin(); it != m_dialogs.rend(); ++it) {
+        wxDialog* dialog = *it;
+        if (!dialog->IsModal())
+            continue;
+        m_timer.Stop();
+        ++m_handled;
+        m_dialogs.erase(std::next(it).base());
+        const int code = m_handle(dialog);
+        if (code != wxID_NONE && dialog->IsModal())
+            dialog->EndModal(code);
+        m_timer.Start(50);
+        return;
+    }
+}
+
+void BoxDriver::TickBox()
 {
     GtkWidget* widget = m_open ? m_open->GetHandle() : nullptr;
     if (!widget)
@@ -115,7 +165,7 @@ void BoxDriver::Tick()
     if (std::chrono::steady_clock::now() - m_openedAt > Await::kHangCeiling) {
         ADD_FAILURE() << (m_looked ? "the box was not answered: " : "the box never showed: ")
                       << m_open->GetMessage().Left(80);
-        m_timer.Stop();
+        m_answered = true;
         gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
         return;
     }

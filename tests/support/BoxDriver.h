@@ -1,6 +1,8 @@
-// Drives the message boxes a test opens while it lives: every box is
-// recorded and answered the way the test chose. A box still open at the hang
-// ceiling (Await) fails the test and is cancelled.
+// Drives the modal dialogs a test opens while it lives. Every message box is
+// recorded and answered the way the test chose; a box still open at the hang
+// ceiling (Await) fails the test and is cancelled. A driver made for another
+// class of dialogs hands each one to the test's handler instead and leaves
+// message boxes to another driver.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class wxClassInfo;
 class wxDialog;
 class wxMessageDialog;
 typedef struct _GtkWidget GtkWidget;
@@ -35,9 +38,18 @@ public:
     // Runs once while a mapped box is on the screen, before it is answered.
     using Look = std::function<void(wxMessageDialog& box, GtkWidget* widget)>;
 
+    // handle(dialog) runs once the dialog's loop is up; the dialog then ends
+    // with the code it returns, unless that is wxID_NONE.
+    using Handler = std::function<int(wxDialog*)>;
+    // Runs as each such dialog opens, so one that ends before it could be
+    // handled is still seen.
+    using Opened = std::function<void(wxDialog*)>;
+
     // reply: wxID_YES or wxID_NO for a question, wxID_OK otherwise;
     // wxID_ANY answers each box with its affirmative button.
     explicit BoxDriver(Answer how = Answer::AT_ONCE, int reply = wxID_ANY);
+    // For the dialogs of type (native ones too), the innermost first.
+    BoxDriver(wxClassInfo* type, Handler handle, Opened opened = {});
     ~BoxDriver() override;
     BoxDriver(const BoxDriver&) = delete;
     BoxDriver& operator=(const BoxDriver&) = delete;
@@ -47,7 +59,13 @@ public:
     void SetLook(Look look) { m_look = std::move(look); }
 
     const std::vector<Box>& boxes() const { return m_boxes; }
+    // Dialogs handed to the handler so far.
+    int handled() const { return m_handled; }
     std::vector<wxString> messages() const;
+    // True while a box this driver answers is open.
+    bool Showing() const { return m_open != nullptr; }
+    // Forgets the boxes seen so far.
+    void Clear();
 
 protected:
     int Enter(wxDialog* dialog) override;
@@ -55,6 +73,8 @@ protected:
 
 private:
     void Tick();
+    void TickBox();
+    void TickDialogs();
     int ReplyTo(const wxMessageDialog& box) const;
     void Reply(GtkWidget* widget);
 
@@ -62,6 +82,11 @@ private:
     int m_reply;
     int m_key;
     Look m_look;
+    wxClassInfo* m_type = nullptr;  // null: this driver answers message boxes
+    Handler m_handle;
+    Opened m_opened;
+    std::vector<wxDialog*> m_dialogs;  // open dialogs of m_type, in order
+    int m_handled = 0;
     std::vector<Box> m_boxes;
     wxMessageDialog* m_open = nullptr;
     int m_mappedTicks = 0;
