@@ -1,5 +1,6 @@
 // The main frame built from the staged skin, and the frame's update answers.
 #include "AppUtil.h"
+#include "BoxDriver.h"
 #include "ControlsTestUtil.h"
 #include "EventTypes.h"
 #include "FrameTESSALINE.h"
@@ -16,7 +17,6 @@
 #include <wx/fs_arc.h>
 #include <wx/image.h>
 #include <wx/statbmp.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -137,92 +137,6 @@ TEST_F(MainFrameTest, UpdateAnswerReachesTheFrame)
     Pump(20);
 }
 
-// Watches every message box while it lives: once the box is on the screen,
-// keeps its message and its place as the X server has it, then presses its
-// affirmative button with the pointer.
-class BoxesOnScreen : public wxModalDialogHook {
-public:
-    struct Box {
-        wxString message;
-        wxRect place;
-    };
-
-    BoxesOnScreen()
-    {
-        Register();
-        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Look(); });
-    }
-    ~BoxesOnScreen() override { Unregister(); }
-    std::vector<Box> boxes;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
-            open = box;
-            ticks = 0;
-            clicked = false;
-            timer.Start(100);  // the box's own loop runs the timer
-        }
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override
-    {
-        if (dialog == open) {
-            open = nullptr;
-            timer.Stop();
-        }
-    }
-
-private:
-    void Look()
-    {
-        GtkWidget* widget = open ? open->GetHandle() : nullptr;
-        if (!widget)
-            return;
-        ++ticks;
-        // A box that never shows or does not take the click fails the test
-        // instead of waiting for ever.
-        if (ticks > 50) {
-            ADD_FAILURE() << (clicked ? "the box did not take the click: " : "the box never showed: ")
-                          << open->GetMessage().Left(80);
-            timer.Stop();
-            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
-            return;
-        }
-        // A few ticks on the screen first, so that it has its final place.
-        if (clicked || !gtk_widget_get_mapped(widget) || ticks < 4)
-            return;
-        GdkWindow* window = gtk_widget_get_window(widget);
-        XWindowAttributes shown{};
-        XGetWindowAttributes(GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window)), GDK_WINDOW_XID(window),
-                             &shown);
-        boxes.push_back({open->GetMessage(), wxRect(shown.x, shown.y, shown.width, shown.height)});
-        static int count = 0;
-        ctest::Screenshot("update-answer-box-" + std::to_string(++count));
-
-        const bool question = (open->GetMessageDialogStyle() & wxYES_NO) != 0;
-        GtkWidget* button =
-            gtk_dialog_get_widget_for_response(GTK_DIALOG(widget), question ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
-        int x = 0, y = 0;
-        if (!button || !gtk_widget_translate_coordinates(button, widget, 0, 0, &x, &y))
-            return;  // left to the give-up above
-        clicked = true;
-        ticks = 0;
-        const wxPoint centre(shown.x + x + gtk_widget_get_allocated_width(button) / 2,
-                             shown.y + y + gtk_widget_get_allocated_height(button) / 2);
-        wxUIActionSimulator pointer;
-        pointer.MouseMove(centre);
-        wxMilliSleep(50);
-        pointer.MouseClick();
-    }
-
-    wxMessageDialog* open = nullptr;
-    int ticks = 0;
-    bool clicked = false;
-    wxTimer timer;
-};
-
 // The boxes an update answer shows lie on the screen whatever the reply
 // said (the version is bounded before any box is sized by it), and Yes on a
 // download page that is no web address gets a box of its own, on the
@@ -258,13 +172,17 @@ TEST_F(MainFrameTest, UpdateAnswerBoxesLieOnTheScreen)
                         DisplayHeight(display, DefaultScreen(display)));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.latest.substr(0, 40));
-        BoxesOnScreen watcher;
+        mvtest::BoxDriver watcher(mvtest::BoxDriver::Answer::BY_CLICK);
+        watcher.SetLook([](wxMessageDialog&, GtkWidget*) {
+            static int count = 0;
+            ctest::Screenshot("update-answer-box-" + std::to_string(++count));
+        });
         wxCommandEvent answer(EVT_UPDATE_CHECK_RESULT, 0);
         answer.SetString(c.latest);
         frame->GetEventHandler()->ProcessEvent(answer);
-        ASSERT_EQ(watcher.boxes.size(), c.messages.size());
+        ASSERT_EQ(watcher.boxes().size(), c.messages.size());
         for (size_t i = 0; i < c.messages.size(); ++i) {
-            const BoxesOnScreen::Box& box = watcher.boxes[i];
+            const mvtest::BoxDriver::Box& box = watcher.boxes()[i];
             EXPECT_EQ(box.message, c.messages[i]);
             EXPECT_TRUE(screen.Contains(box.place))
                 << "box at " << box.place.x << "," << box.place.y << " size " << box.place.width << "x"

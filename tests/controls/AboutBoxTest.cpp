@@ -3,6 +3,7 @@
 // the others.
 #include "AppUtil.h"
 #include "ControlsTestUtil.h"
+#include "ModalRun.h"
 #include "ImageUtil.h"
 #include "PvAboutDialog.h"
 #include "PvBitmapButton.h"
@@ -43,13 +44,7 @@ TEST(AboutBoxTest, PictureAndLinesFitTheBox)
     ASSERT_TRUE(about.Create(nullptr, wxID_ANY, "", picture, background, wxDefaultPosition,
                              background->GetSize()));
     about.CentreOnScreen();
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (about.IsModal())
-            about.EndModal(-1);
-    });
-    guard.StartOnce(10000);
-    about.CallAfter([&] {
+    EXPECT_EQ(mvtest::ModalRun::Run(about, [&] {
         ctest::Pump(300);
         ctest::Screenshot("about-fit");
         const wxRect face(about.GetScreenPosition(), about.GetSize());
@@ -91,7 +86,6 @@ TEST(AboutBoxTest, PictureAndLinesFitTheBox)
         }
         EXPECT_EQ(lines.size(), 4u);
         about.EndModal(wxID_OK);
-    });
-    EXPECT_EQ(about.ShowModal(), wxID_OK);
+    }), wxID_OK);
     AppUtil::SetAppRootDir(wxEmptyString);
 }

@@ -2,6 +2,7 @@
 // a dialog ended by code under a held button, a control destroyed or hidden
 // in the middle of a drag. Driven by the real pointer (XTest); a toolkit
 // assert fails the test, a dangling capture crashes the next drag.
+#include "Await.h"
 #include "ControlsTestUtil.h"
 #include "EventTypes.h"
 #include "ImageUtil.h"
@@ -134,11 +135,11 @@ TEST_F(CaptureTest, ADialogEndedByCodeUnderAHeldButtonLetsThePointerGo)
              dialog.SetRange(1);
              dialog.SetThread(new TaskThread);  // stays open until the event below
              return holdThen(dialog, [&] {
-                 ctest::WaitFor([&] { return dialog.IsStarted(); });
+                 mvtest::Await::Until([&] { return dialog.IsStarted(); });
                  auto* last = new wxCommandEvent(EVT_MEDIA_IMPORT_PROGRESS, ImportJob::kDialogId);
                  last->SetInt(1);
                  dialog.GetEventHandler()->QueueEvent(last);
-                 ctest::WaitFor([&] { return !dialog.IsModal(); });
+                 mvtest::Await::Until([&] { return !dialog.IsModal(); });
              });
          }},
         {"hidden by code",

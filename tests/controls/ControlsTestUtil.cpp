@@ -1,6 +1,7 @@
 #include "ControlsTestUtil.h"
 
 #include "AppUtil.h"
+#include "Await.h"
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -34,21 +36,10 @@ void Pump(int ms)
     } while (std::chrono::steady_clock::now() < end);
 }
 
-bool WaitFor(const std::function<bool()>& cond, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        Pump(10);
-    }
-    return true;
-}
-
 bool ShowAndWait(wxWindow* topLevel)
 {
     topLevel->Show();
-    const bool ok = WaitFor([&] { return topLevel->IsShownOnScreen(); });
+    const bool ok = mvtest::Await::Until([&] { return topLevel->IsShownOnScreen(); });
     Pump(100);
     return ok;
 }
@@ -85,40 +76,6 @@ GtkWidget* ShownMessageBox()
     return shown;
 }
 
-bool AnswerMessageBox(GtkWidget* box, int keyCode)
-{
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gtk_widget_get_window(box), &frame);
-    const wxPoint centre(frame.x + frame.width / 2, frame.y + frame.height / 2);
-    SyncWithServer();
-    wxUIActionSimulator sim;
-    sim.MouseMove(centre);
-    WaitFor([&] { return wxGetMousePosition() == centre; }, 5000);
-    // Without a window manager nobody hands the new box the keyboard: the
-    // keys would go to the window that had it. Do what a manager would.
-    if (!gtk_window_is_active(GTK_WINDOW(box))) {
-        GdkWindow* window = gtk_widget_get_window(box);
-        GdkDisplay* display = gdk_window_get_display(window);
-        gdk_x11_display_error_trap_push(display);
-        XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), RevertToParent, CurrentTime);
-        gdk_x11_display_error_trap_pop_ignored(display);
-    }
-    if (!WaitFor([box] { return gtk_window_is_active(GTK_WINDOW(box)) != FALSE; }))
-        ADD_FAILURE() << "the message box never had the keyboard";
-    // The box answers from inside its own loop, which returns only after
-    // the caller does: its response is what shows the key arrived.
-    bool answered = false;
-    const gulong handler = g_signal_connect_swapped(
-        box, "response", G_CALLBACK(+[](bool* seen) { *seen = true; }), &answered);
-    SyncWithServer();
-    sim.Char(keyCode);
-    const bool ok = WaitFor([&] { return answered; });
-    g_signal_handler_disconnect(box, handler);
-    if (!ok)
-        CloseShownMessageBox();
-    return ok;
-}
-
 bool CloseShownMessageBox()
 {
     GtkWidget* box = ShownMessageBox();
@@ -152,7 +109,10 @@ void MoveTo(wxWindow* win, const wxPoint& clientPt)
     SyncWithServer();
     wxUIActionSimulator sim;
     sim.MouseMove(target);
-    WaitFor([&] { return wxGetMousePosition() == target; }, 1000);
+    // The server keeps the pointer on the screen.
+    const wxSize screen = wxGetDisplaySize();
+    const wxPoint shown(std::clamp(target.x, 0, screen.x - 1), std::clamp(target.y, 0, screen.y - 1));
+    mvtest::Await::Until([&] { return wxGetMousePosition() == shown; });
     Pump(60);
 }
 
@@ -161,7 +121,7 @@ void Press()
     SyncWithServer();
     wxUIActionSimulator sim;
     sim.MouseDown();
-    WaitFor([] { return wxGetMouseState().LeftIsDown(); }, 1000);
+    mvtest::Await::Until([] { return wxGetMouseState().LeftIsDown(); });
     Pump(60);
 }
 
@@ -170,7 +130,7 @@ void Release()
     SyncWithServer();
     wxUIActionSimulator sim;
     sim.MouseUp();
-    WaitFor([] { return !wxGetMouseState().LeftIsDown(); }, 1000);
+    mvtest::Await::Until([] { return !wxGetMouseState().LeftIsDown(); });
     Pump(60);
 }
 

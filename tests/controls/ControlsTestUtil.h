@@ -24,9 +24,6 @@ namespace ctest {
 
 // Runs the toolkit's event loop for about ms milliseconds.
 void Pump(int ms = 50);
-// Runs the event loop until cond() holds or ms milliseconds have passed. The
-// default gives up only on a hang, not on a loaded machine.
-bool WaitFor(const std::function<bool()>& cond, int ms = 60000);
 // Shows a top-level window and waits until it is on screen.
 bool ShowAndWait(wxWindow* topLevel);
 // True when the X server shows the window's top-level window (a round
@@ -36,12 +33,6 @@ bool OnScreen(wxWindow* win);
 bool WidgetOnScreen(GtkWidget* widget);
 // The toolkit's message box (wxMessageBox) the X server shows; null when none.
 GtkWidget* ShownMessageBox();
-// Answers the shown message box with a real key, from inside its loop (a
-// timer): the pointer is put over it and it is given the keyboard, as a
-// window manager would, then the key is pressed once. True once the box
-// has its answer (it closes when the caller returns to its loop); after a
-// hang ceiling without one it is closed unanswered and false returned.
-bool AnswerMessageBox(GtkWidget* box, int keyCode);
 // Closes the shown message box unanswered (its loop ends once the caller
 // returns to it); false when none is shown.
 bool CloseShownMessageBox();
@@ -101,25 +92,6 @@ public:
 
 private:
     int& m_deleted;
-};
-
-// Answers every message box at once and keeps its text; other dialogs show.
-class MessageBoxCatcher : public wxModalDialogHook {
-public:
-    MessageBoxCatcher() { Register(); }
-    ~MessageBoxCatcher() override { Unregister(); }
-    std::vector<wxString> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        messages.push_back(box->GetMessage());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
 };
 
 // The rectangles a window repaints while this lives (its paint events'

@@ -1,5 +1,7 @@
 // Dialog base and the about, loading and log dialogs, shown for real.
+#include "Await.h"
 #include "ControlsTestUtil.h"
+#include "ModalRun.h"
 #include "AppUtil.h"
 #include "EventTypes.h"
 #include "ImageUtil.h"
@@ -46,21 +48,6 @@ class DialogTest : public ::testing::Test {
 protected:
     ctest::SkinArchive skin{ctest::StandardSkin()};
 };
-
-// Runs the dialog modally; `during` runs once the loop is up. A dialog that
-// does not end within the time limit is ended with -1.
-int RunModal(wxDialog& dialog, std::function<void()> during = {}, int limitMs = 10000)
-{
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (dialog.IsModal())
-            dialog.EndModal(-1);
-    });
-    guard.StartOnce(limitMs);
-    if (during)
-        dialog.CallAfter(during);
-    return dialog.ShowModal();
-}
 
 TEST_F(DialogTest, CloseButtonSitsAtTheOffsetsFromTheTopRightCorner)
 {
@@ -175,7 +162,7 @@ TEST_F(DialogTest, AboutBoxEndsWithOkFromEitherButton)
         ASSERT_TRUE(about.Create(nullptr, wxID_ANY, "", ImageBitmap("application/application.png"),
                                  bg, wxDefaultPosition, bg->GetSize()));
         about.CentreOnScreen();
-        const int code = RunModal(about, [&] {
+        const int code = mvtest::ModalRun::Run(about, [&] {
             if (id == 2141) {
                 ctest::Screenshot("about");
                 ctest::Click(about.GetCloseButton(), {8, 8});
@@ -291,7 +278,7 @@ TEST_F(DialogTest, LoadingDialogEndsOnTheImportsLastEvent)
             dialog.SetThread(new TaskThread(&job, &FakeImport::Run, nullptr, &FakeImport::End));
             dialog.ShowCloseButton(false);
             bool closeRefused = false;
-            const int code = RunModal(dialog, [&] {
+            const int code = mvtest::ModalRun::Run(dialog, [&] {
                 if (std::string(c.what) == "all accepted") {
                     dialog.Close();  // no one but the import may end it
                     closeRefused = dialog.IsModal();
@@ -306,7 +293,7 @@ TEST_F(DialogTest, LoadingDialogEndsOnTheImportsLastEvent)
                 EXPECT_TRUE(closeRefused);
             }
         }
-        EXPECT_TRUE(ctest::WaitFor([&] { return job.ended.load(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return job.ended.load(); }));
         EXPECT_EQ(job.runs, 1);
         ctest::Pump(20);
     }
@@ -321,7 +308,7 @@ TEST_F(DialogTest, LoadingDialogWithNothingToLoadClosesAtOnce)
     dialog.SetRange(0);
     dialog.SetThread(new TaskThread(&job, &FakeImport::Run, nullptr, &FakeImport::End));
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunModal(dialog), 0);
+    EXPECT_EQ(mvtest::ModalRun::Run(dialog), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(job.runs, 0);
     EXPECT_TRUE(job.ended);  // the unstarted thread was released
@@ -335,7 +322,7 @@ TEST_F(DialogTest, LoadingDialogWhoseThreadCannotStartCloses)
     job.target = &dialog;
     dialog.SetRange(2);
     dialog.SetThread(new TaskThread(&job, &FakeImport::Run, nullptr, &FakeImport::End));
-    EXPECT_EQ(RunModal(dialog), 0);
+    EXPECT_EQ(mvtest::ModalRun::Run(dialog), 0);
     EXPECT_EQ(job.runs, 0);
     EXPECT_TRUE(job.ended);
 }
@@ -372,7 +359,7 @@ TEST_F(DialogTest, EscapeClosesEachDialogAsItsCloseButtonDoes)
         ASSERT_TRUE(c.create(*dialog));
         dialog->CentreOnScreen();
         bool stayed = false;
-        const int code = RunModal(*dialog, [&, dialog = dialog] {
+        const int code = mvtest::ModalRun::Run(*dialog, [&, dialog = dialog] {
             ctest::MoveTo(dialog, {60, 60});
             wxUIActionSimulator().Char(WXK_ESCAPE);
             ctest::Pump(300);
@@ -398,7 +385,7 @@ TEST_F(DialogTest, LogDialogListsTheFailedFiles)
     EXPECT_EQ(log.GetCountLabel()->GetText(), "3 files failed.");
     EXPECT_GT(log.GetCountLabel()->GetSize().x, 0);
     EXPECT_EQ(log.GetLog()->GetSize(), wxSize(420 - 40, 300));
-    const int code = RunModal(log, [&] {
+    const int code = mvtest::ModalRun::Run(log, [&] {
         ctest::Screenshot("log");
         wxCommandEvent close(wxEVT_BUTTON, 2141);
         log.GetCloseButton()->GetEventHandler()->ProcessEvent(close);
@@ -424,7 +411,7 @@ TEST(RealSkinTest, DialogsOpenOnTheStagedSkin)
         ASSERT_TRUE(about.Create(nullptr, wxID_ANY, "", ImageBitmap("application/application.png"),
                                  bg, wxDefaultPosition, bg->GetSize()));
         about.CentreOnScreen();
-        EXPECT_EQ(RunModal(about, [&] {
+        EXPECT_EQ(mvtest::ModalRun::Run(about, [&] {
                       ctest::Screenshot("real-about");
                       about.EndModal(wxID_OK);
                   }),
@@ -443,8 +430,8 @@ TEST(RealSkinTest, DialogsOpenOnTheStagedSkin)
         wxTimer shot;
         shot.Bind(wxEVT_TIMER, [](wxTimerEvent&) { ctest::Screenshot("real-loading"); });
         shot.StartOnce(550);
-        EXPECT_EQ(RunModal(dialog), 0);
-        EXPECT_TRUE(ctest::WaitFor([&] { return job.ended.load(); }));
+        EXPECT_EQ(mvtest::ModalRun::Run(dialog), 0);
+        EXPECT_TRUE(mvtest::Await::Until([&] { return job.ended.load(); }));
     }
     {
         PvLogDialog log;
@@ -454,7 +441,7 @@ TEST(RealSkinTest, DialogsOpenOnTheStagedSkin)
         log.AddLine("broken clip.avi");
         log.CentreOnScreen();
         log.SetFailedCount(2);
-        EXPECT_EQ(RunModal(log, [&] {
+        EXPECT_EQ(mvtest::ModalRun::Run(log, [&] {
                       ctest::Screenshot("real-log");
                       wxCommandEvent close(wxEVT_BUTTON, 2141);
                       log.GetCloseButton()->GetEventHandler()->ProcessEvent(close);

@@ -1,6 +1,7 @@
 // The clip and edit dialogs opened as the file list opens them, on a
 // generated clip played by the real player, driven with the real pointer
 // inside their modal loops.
+#include "Await.h"
 #include "ClipDialog.h"
 #include "EventTypes.h"
 #include "EditCropPage.h"
@@ -29,7 +30,6 @@ namespace {
 using ctest::Click;
 using ctest::Pump;
 using ctest::Screenshot;
-using ctest::WaitFor;
 using edtest::ClipJob;
 using edtest::Drag;
 using edtest::RunModal;
@@ -122,7 +122,7 @@ int RunOnClip(int seconds, Steps steps)
 
 bool WaitForFrames(const ClipJob& clip)
 {
-    return WaitFor([&] { return clip.job.Running() && clip.job.FrameWidth() == 320; });
+    return mvtest::Await::Until([&] { return clip.job.Running() && clip.job.FrameWidth() == 320; });
 }
 
 TEST(PreviewPictureTest, FramesKeepTheirPlaceOrFitThePane)
@@ -211,7 +211,7 @@ TEST(ClipDialogTest, OpensOnTheClipShowsItsFramesAndClosesWithOk)
         ClickCentre(play);
         EXPECT_FALSE(play->IsShown());
         EXPECT_TRUE(pause->IsShown());
-        EXPECT_TRUE(WaitFor([&] { return seek->GetThumbPos() > held; }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return seek->GetThumbPos() > held; }));
         ClickCentre(Child<PvBitmapButton>(&dialog, ClipDialog::ID_OK));
     });
     EXPECT_EQ(result, 0);
@@ -225,7 +225,7 @@ void ExpectTheSeekThumbToFollowPlaybackButNotTheHand(Dialog& dialog, ClipJob& cl
     RunModal(dialog, [&] {
         auto* seek = Child<PvSlider>(&dialog, Dialog::ID_SEEK_SLIDER);
         ASSERT_TRUE(WaitForFrames(clip));
-        ASSERT_TRUE(WaitFor([&] { return seek->GetThumbPos() > 0; })) << "the thumb stays at the start";
+        ASSERT_TRUE(mvtest::Await::Until([&] { return seek->GetThumbPos() > 0; })) << "the thumb stays at the start";
         const int range = seek->GetRange();
         const int half = (seek->GetSize().x - range) / 2;
         const int y = seek->GetSize().y / 2;
@@ -279,8 +279,8 @@ TEST(ClipDialogTest, MarksFollowDragsAndButtonsAndStayOrdered)
         auto* trim = Child<PvClipSlider>(&dialog, ClipDialog::ID_CLIP_SLIDER);
         auto* seek = Child<PvSlider>(&dialog, ClipDialog::ID_SEEK_SLIDER);
         // Positions would move the seek thumb: let the short clip end first.
-        ASSERT_TRUE(WaitFor([&] { return clip.job.Running(); }));
-        ASSERT_TRUE(WaitFor([&] { return !clip.job.Running(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return clip.job.Running(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return !clip.job.Running(); }));
         Pump(100);
         const int range = seek->GetRange();
         const int y = trim->GetSize().y / 2;

@@ -1,5 +1,7 @@
 // The file list opens the clip and edit dialogs on codes 16 and 15 for its
 // first selected row, after telling the preview to stop.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "ClipDialog.h"
 #include "EditDialog.h"
 #include "FileListEnv.h"
@@ -47,8 +49,8 @@ TEST_F(FileListOpensTest, CodesSixteenAndFifteenOpenTheDialogsOnTheFirstSelected
     for (const auto& c : cases) {
         preview.codes.clear();
         bool played = false;
-        fltest::ModalCloser closer(c.type, [&](wxDialog* dialog) {
-            played = fltest::WaitFor([&] { return job->Running() && job->FrameWidth() == 320; });
+        mvtest::BoxDriver closer(c.type, [&](wxDialog* dialog) {
+            played = mvtest::Await::Until([&] { return job->Running() && job->FrameWidth() == 320; });
             if (auto* clipDialog = dynamic_cast<ClipDialog*>(dialog)) {
                 EXPECT_EQ(clipDialog->GetStartSeconds(), 3);
                 EXPECT_EQ(clipDialog->GetEndSeconds(), 3);
@@ -56,7 +58,7 @@ TEST_F(FileListOpensTest, CodesSixteenAndFifteenOpenTheDialogsOnTheFirstSelected
             return 0;
         });
         toolbar.Send(c.code);
-        EXPECT_EQ(closer.seen(), 1) << c.code;
+        EXPECT_EQ(closer.handled(), 1) << c.code;
         EXPECT_TRUE(played) << c.code;
         EXPECT_EQ(job->media->path, clip);
         EXPECT_EQ(job->media->duration, "00:00:03");

@@ -1,6 +1,7 @@
 // The owner-drawn menu row: lists opened and closed by the real pointer,
 // rows highlighted under it, items run by a click, lists switched along
 // the row.
+#include "Await.h"
 #include "ExtrasTestUtil.h"
 #include "PvMenu.h"
 #include "PvMenuManager.h"
@@ -56,11 +57,11 @@ protected:
     }
     bool Open(int i)
     {
-        return ctest::WaitFor([&] { return titles[i]->GetPopup()->IsShown(); });
+        return mvtest::Await::Until([&] { return titles[i]->GetPopup()->IsShown(); });
     }
     bool Closed(int i)
     {
-        return ctest::WaitFor([&] { return !titles[i]->GetPopup()->IsShown(); });
+        return mvtest::Await::Until([&] { return !titles[i]->GetPopup()->IsShown(); });
     }
     PvMenuManager manager;
     PvMenu* titles[3] = {};

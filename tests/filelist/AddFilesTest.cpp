@@ -1,6 +1,8 @@
 // Adding files: probing behind the loading dialog, the log of unreadable
 // files, drops of files and folders, and file names that the row text must
 // carry intact.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "FileListEnv.h"
 
 #include "MediaInfo.h"
@@ -60,7 +62,7 @@ TEST_F(AddFilesTest, UnreadableMiddleFileIsLoggedAndTheOthersKeepTheirOwnRecords
     mvtest::WriteFile(bad, "this is not a video at all\n");
 
     wxString logText, countText;
-    fltest::ModalCloser closer(CLASSINFO(PvLogDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver closer(CLASSINFO(PvLogDialog), [&](wxDialog* dialog) {
         auto* log = static_cast<PvLogDialog*>(dialog);
         logText = log->GetLog()->GetValue();
         countText = log->GetCountLabel()->GetText();
@@ -74,7 +76,7 @@ TEST_F(AddFilesTest, UnreadableMiddleFileIsLoggedAndTheOthersKeepTheirOwnRecords
     EXPECT_FALSE(pane()->GetGrid()->IsShown());
     pane()->AddFiles(paths);
 
-    EXPECT_EQ(closer.seen(), 1);
+    EXPECT_EQ(closer.handled(), 1);
     EXPECT_EQ(logText, "broken.mp4\n");
     EXPECT_EQ(countText, "1 files failed.");
 
@@ -119,7 +121,7 @@ TEST_F(AddFilesTest, DroppedFolderGivesItsOwnFilesAndComesWithTheDroppedFile)
     names.Add(W(loose));
     DnDFile target(pane());
     EXPECT_TRUE(target.OnDropFiles(5, 5, names));
-    ASSERT_TRUE(WaitFor([&] { return pane()->GetRowCount() == 3; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 3; }));
     fltest::Pump(200);
     EXPECT_EQ(pane()->GetRowCount(), 3);
     EXPECT_EQ(SourceText(pane(), 0), "a-first.mp4");
@@ -133,9 +135,9 @@ TEST_F(AddFilesTest, AddFolderAnsweredWithoutAFolderAddsNothing)
 {
     fltest::Sender menu;
     menu.Attach(pane());
-    fltest::ModalCloser closer(CLASSINFO(wxDirDialog), [](wxDialog*) { return wxID_OK; });
+    mvtest::BoxDriver closer(CLASSINFO(wxDirDialog), [](wxDialog*) { return wxID_OK; });
     menu.Send(NOTIFY_ADD_FOLDER);
-    EXPECT_EQ(closer.seen(), 1);
+    EXPECT_EQ(closer.handled(), 1);
     EXPECT_EQ(pane()->GetRowCount(), 0);
     EXPECT_FALSE(pane()->GetGrid()->IsShown());
 }
@@ -152,7 +154,7 @@ TEST_F(AddFilesTest, EmptyDropOrEmptyFolderAddsNothingAndOpensNoDialog)
     std::filesystem::create_directories(empty + "/only-a-folder");
     mvtest::WriteFile(empty + "/.hidden", "x");
 
-    fltest::ModalCloser closer(CLASSINFO(wxDialog), [](wxDialog*) { return 0; });
+    mvtest::BoxDriver closer(CLASSINFO(wxDialog), [](wxDialog*) { return 0; });
     DnDFile target(pane());
     for (const wxArrayString& names : {wxArrayString(), wxArrayString(1, W(empty))}) {
         EXPECT_TRUE(target.OnDropFiles(5, 5, names));
@@ -160,7 +162,7 @@ TEST_F(AddFilesTest, EmptyDropOrEmptyFolderAddsNothingAndOpensNoDialog)
     }
     pane()->AddFiles(wxArrayString());
     fltest::Pump(100);
-    EXPECT_EQ(closer.seen(), 0);
+    EXPECT_EQ(closer.handled(), 0);
     EXPECT_EQ(pane()->GetRowCount(), 0);
     EXPECT_FALSE(pane()->GetGrid()->IsShown());
 }
@@ -236,12 +238,12 @@ TEST_F(AddFilesTest, FolderOffersOnlyRegularFiles)
     EXPECT_EQ(std::vector<wxString>(paths.begin(), paths.end()),
               (std::vector<wxString>{W(folder.path + "/real.mp4"), W(folder.path + "/via-link.mp4")}));
 
-    fltest::ModalCloser logs(CLASSINFO(PvLogDialog), [](wxDialog*) { return 0; });
+    mvtest::BoxDriver logs(CLASSINFO(PvLogDialog), [](wxDialog*) { return 0; });
     DnDFile target(pane());
     EXPECT_TRUE(target.OnDropFiles(5, 5, wxArrayString(1, W(folder.path))));
-    ASSERT_TRUE(WaitFor([&] { return pane()->GetRowCount() == 2; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 2; }));
     fltest::Pump(200);
-    EXPECT_EQ(logs.seen(), 0);
+    EXPECT_EQ(logs.handled(), 0);
     EXPECT_EQ(SourceText(pane(), 0), "real.mp4");
     EXPECT_EQ(SourceText(pane(), 1), "via-link.mp4");
     EXPECT_FALSE(folder.special.SomeoneBlocked()) << "the import waited on the pipe";
@@ -259,15 +261,15 @@ TEST_F(AddFilesTest, DroppedSpecialFilesAreLoggedWithoutBeingOpened)
     names.Add(W(folder.clip));
 
     wxString logText;
-    fltest::ModalCloser logs(CLASSINFO(PvLogDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver logs(CLASSINFO(PvLogDialog), [&](wxDialog* dialog) {
         logText = static_cast<PvLogDialog*>(dialog)->GetLog()->GetValue();
         return 0;
     });
     DnDFile target(pane());
     EXPECT_TRUE(target.OnDropFiles(5, 5, names));
-    ASSERT_TRUE(WaitFor([&] { return pane()->GetRowCount() == 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 1; }));
     fltest::Pump(200);
-    EXPECT_EQ(logs.seen(), 1);
+    EXPECT_EQ(logs.handled(), 1);
     EXPECT_EQ(logText, LogLines(folder.special.names()));
     EXPECT_EQ(SourceText(pane(), 0), "real.mp4");
     EXPECT_FALSE(folder.special.SomeoneBlocked()) << "the import waited on the pipe";
@@ -282,7 +284,7 @@ TEST_F(AddFilesTest, PipeChosenInTheFileDialogIsLoggedWithoutBeingOpened)
 
     bool typed = false;
     wxString logText;
-    fltest::ModalCloser files(CLASSINFO(wxFileDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver files(CLASSINFO(wxFileDialog), [&](wxDialog* dialog) {
         fltest::Pump(300);
         const wxRect rect = dialog->GetScreenRect();
         wxUIActionSimulator sim;
@@ -295,7 +297,7 @@ TEST_F(AddFilesTest, PipeChosenInTheFileDialogIsLoggedWithoutBeingOpened)
         typed = true;
         return wxID_NONE;
     });
-    fltest::ModalCloser logs(CLASSINFO(PvLogDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver logs(CLASSINFO(PvLogDialog), [&](wxDialog* dialog) {
         logText = static_cast<PvLogDialog*>(dialog)->GetLog()->GetValue();
         fltest::Screenshot("special-file-log");
         return 0;
@@ -304,7 +306,7 @@ TEST_F(AddFilesTest, PipeChosenInTheFileDialogIsLoggedWithoutBeingOpened)
     toolbar.Attach(pane());
     toolbar.Send(NOTIFY_ADD_FILES);
     EXPECT_TRUE(typed);
-    EXPECT_EQ(logs.seen(), 1);
+    EXPECT_EQ(logs.handled(), 1);
     EXPECT_EQ(logText, "pipe.mp4\n");
     EXPECT_EQ(pane()->GetRowCount(), 0);
     EXPECT_FALSE(folder.special.SomeoneBlocked()) << "the import waited on the pipe";

@@ -1,6 +1,7 @@
 #include "FileListEnv.h"
 
 #include "AppServices.h"
+#include "Await.h"
 #include "NoServices.h"
 #include "AppUtil.h"
 #include "FormatCatalog.h"
@@ -72,7 +73,7 @@ Host::Host()
     pane->Create(frame, SelectWindow::ID_SELECT_WINDOW, skin, wxPoint(10, 10), rect.GetSize(),
                  wxNO_BORDER, wxPanelNameStr);
     frame->Show();
-    WaitFor([&] { return frame->IsShownOnScreen(); });
+    mvtest::Await::Until([&] { return frame->IsShownOnScreen(); });
     Pump(100);
 }
 
@@ -105,57 +106,6 @@ void PaneTest::SetUp()
 void PaneTest::TearDown()
 {
     host.reset();
-}
-
-ModalCloser::ModalCloser(wxClassInfo* type, Handler handle, Opened opened)
-    : m_type(type), m_handle(std::move(handle)), m_opened(std::move(opened))
-{
-    Register();
-    Start(50);
-}
-
-ModalCloser::~ModalCloser()
-{
-    Stop();
-    Unregister();
-}
-
-int ModalCloser::Enter(wxDialog* dialog)
-{
-    // A message box is a GTK dialog EndModal cannot end; a hook that answers
-    // boxes takes it.
-    if (dynamic_cast<wxMessageDialogBase*>(dialog))
-        return wxID_NONE;
-    if (!dialog->IsKindOf(m_type))
-        return wxID_NONE;
-    // A GTK file chooser enters twice: as itself and as a dialog.
-    if (m_opened && std::find(m_open.begin(), m_open.end(), dialog) == m_open.end())
-        m_opened(dialog);
-    m_open.push_back(dialog);
-    return wxID_NONE;
-}
-
-void ModalCloser::Exit(wxDialog* dialog)
-{
-    m_open.erase(std::remove(m_open.begin(), m_open.end(), dialog), m_open.end());
-}
-
-void ModalCloser::Notify()
-{
-    // The innermost modal dialog first: only it takes input.
-    for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
-        wxDialog* dialog = *it;
-        if (!dialog->IsModal())
-            continue;
-        Stop();
-        ++m_seen;
-        const int code = m_handle(dialog);
-        m_open.erase(std::next(it).base());
-        if (code != wxID_NONE)
-            dialog->EndModal(code);
-        Start(50);
-        return;
-    }
 }
 
 void Recorder::Update(PvSubject* subject, void* argument)

@@ -10,7 +10,6 @@
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
-#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/xml/xml.h>
 
@@ -30,7 +29,6 @@ extern const char* const kProfileB;  // an .avi profile
 
 using ctest::Pump;
 using ctest::Screenshot;
-using ctest::WaitFor;
 
 // The staged program folder as program folder, the shipped catalog loaded
 // into settings (profile A current) installed as the application's client
@@ -71,33 +69,6 @@ protected:
     static Environment* env;
     // Left null by tests that bring a window of their own.
     std::unique_ptr<Host> host;
-};
-
-// Calls handle(dialog) for each modal dialog of the given class that is shown
-// while it lives (native ones too), then ends that dialog's modal loop with
-// the code handle returns; wxID_NONE leaves the dialog to end by itself.
-// opened(dialog), when given, runs once as each such dialog opens, so a
-// dialog that ends before it could be handled is still seen. Message boxes
-// are left to a hook that answers them.
-class ModalCloser : public wxTimer, public wxModalDialogHook {
-public:
-    using Handler = std::function<int(wxDialog*)>;
-    using Opened = std::function<void(wxDialog*)>;
-    ModalCloser(wxClassInfo* type, Handler handle, Opened opened = {});
-    ~ModalCloser() override;
-    int seen() const { return m_seen; }
-    void Notify() override;
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog* dialog) override;
-
-private:
-    wxClassInfo* m_type;
-    Handler m_handle;
-    Opened m_opened;
-    std::vector<wxDialog*> m_open;
-    int m_seen = 0;
 };
 
 // Records the code of every notification it receives.

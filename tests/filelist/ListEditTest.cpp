@@ -1,5 +1,7 @@
 // Working on a filled list: selecting with Ctrl + click, removing by key,
 // menu and code, applying the profile, and the file information dialog.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "FileListEnv.h"
 
 #include "FormatCatalog.h"
@@ -93,7 +95,7 @@ protected:
         script.Run();
         ctest::SyncWithServer();
         wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
-        ASSERT_TRUE(WaitFor([&] { return script.Done(); })) << "the row's menu script did not end";
+        ASSERT_TRUE(mvtest::Await::Until([&] { return script.Done(); })) << "the row's menu script did not end";
         ASSERT_FALSE(script.Failed()) << script.Failure();
     }
 
@@ -183,7 +185,7 @@ TEST_F(ListEditTest, DeleteBackspaceMenuAndCodesRemoveRowsArrowsDoNotMove)
     // The right-click menu's first item, Remove, chosen by keys; then code 12.
     grid()->SelectRow(2);
     RightClickRemove(2);
-    ASSERT_TRUE(WaitFor([&] { return pane()->GetRowCount() == 2; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 2; }));
     EXPECT_EQ(Names(), (std::vector<wxString>{"clip2.mp4", "clip3.mp4"}));
     grid()->SelectRow(0);
     fltest::Sender menu;
@@ -249,7 +251,7 @@ TEST_F(ListEditTest, RemovingRowsUnderTheCursorLeavesItOnARowThatExists)
             RightClickChoose(c.cursor, ROW_MENU_CLEAR_ALL);
             break;
         }
-        ASSERT_TRUE(WaitFor([&] { return pane()->GetRowCount() == int(c.left.size()); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == int(c.left.size()); }));
         EXPECT_EQ(Names(), c.left);
         ExpectRowsMatchRecords();
         const int rows = pane()->GetRowCount();
@@ -294,7 +296,7 @@ TEST_F(ListEditTest, RightClickRemoveTakesTheRowClickedOrTheSelectionItIsIn)
             fltest::Click(grid()->GetGridWindow(), CellCentre(c.selected[i]), i > 0);
         ASSERT_EQ(pane()->GetSelectedRows().size(), c.selected.size());
         RightClickRemove(c.clicked);
-        ASSERT_TRUE(WaitFor([&] { return pane()->GetRowCount() == int(c.left.size()); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == int(c.left.size()); }));
         EXPECT_EQ(Names(), c.left);
         ExpectRowsMatchRecords();
     }
@@ -392,13 +394,13 @@ TEST_F(ListEditTest, FileInformationShowsTheFirstSelectedRowsRecord)
     menu.Attach(pane());
 
     {
-        fltest::ModalCloser closer(CLASSINFO(PvFileInfoDialog), [](wxDialog*) { return 0; });
+        mvtest::BoxDriver closer(CLASSINFO(PvFileInfoDialog), [](wxDialog*) { return 0; });
         menu.Send(NOTIFY_FILE_INFO);  // nothing selected
-        EXPECT_EQ(closer.seen(), 0);
+        EXPECT_EQ(closer.handled(), 0);
     }
 
     std::map<std::string, wxString> shown;
-    fltest::ModalCloser reader(CLASSINFO(PvFileInfoDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver reader(CLASSINFO(PvFileInfoDialog), [&](wxDialog* dialog) {
         auto* info = static_cast<PvFileInfoDialog*>(dialog);
         shown["name"] = info->GetFileNameField()->GetValue();
         shown["length"] = info->GetMediaLengthField()->GetValue();
@@ -413,7 +415,7 @@ TEST_F(ListEditTest, FileInformationShowsTheFirstSelectedRowsRecord)
     grid()->SelectRow(2);
     grid()->SelectRow(1, true);
     menu.Send(NOTIFY_FILE_INFO);
-    EXPECT_EQ(reader.seen(), 1);
+    EXPECT_EQ(reader.handled(), 1);
     EXPECT_EQ(shown["name"], "clip1.mp4");
     EXPECT_EQ(shown["length"], "00:00:02");
     EXPECT_EQ(shown["resolution"], "320 x 240");
@@ -428,13 +430,13 @@ TEST_F(ListEditTest, EditAndClipCodesWithoutSelectionOnlyClearThePreviewPath)
     Fill(2);
     fltest::Sender toolbar;
     toolbar.Attach(pane());
-    fltest::ModalCloser closer(CLASSINFO(wxDialog), [](wxDialog*) { return 0; });
+    mvtest::BoxDriver closer(CLASSINFO(wxDialog), [](wxDialog*) { return 0; });
     for (int code : {int(NOTIFY_EDIT), int(NOTIFY_CLIP)}) {
         pane()->GetPlayJob()->media->path = "left over";
         toolbar.Send(code);
         EXPECT_EQ(pane()->GetPlayJob()->media->path, "");
     }
-    EXPECT_EQ(closer.seen(), 0);
+    EXPECT_EQ(closer.handled(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The file list and the toolbar in the main frame: their places, and the
 // notifications between them.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "FileListEnv.h"
 
 #include "FrameTESSALINE.h"
@@ -25,7 +27,7 @@ protected:
         frame = new FrameTESSALINE;
         ASSERT_TRUE(frame->Create(2000, wxEmptyString, wxDefaultSize));
         frame->Show();
-        ASSERT_TRUE(fltest::WaitFor([&] { return frame->IsShownOnScreen(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return frame->IsShownOnScreen(); }));
         fltest::Pump(200);
         select = wxDynamicCast(wxWindow::FindWindowById(SelectWindow::ID_SELECT_WINDOW, frame), SelectWindow);
         toolbar = wxDynamicCast(wxWindow::FindWindowById(ToolbarWindow::ID_TOOLBAR_WINDOW, frame), ToolbarWindow);
@@ -56,12 +58,12 @@ TEST_F(MainWindowTest, AddButtonOpensTheFileDialogAndTheFirstSelectionWakesTheTo
 {
     int dialogs = 0;
     {
-        fltest::ModalCloser closer(CLASSINFO(wxFileDialog), [&](wxDialog*) {
+        mvtest::BoxDriver closer(CLASSINFO(wxFileDialog), [&](wxDialog*) {
             ++dialogs;
             return wxID_CANCEL;
         });
         fltest::Click(toolbar->GetAddButton(), wxPoint(60, 22));
-        ASSERT_TRUE(fltest::WaitFor([&] { return closer.seen() == 1; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return closer.handled() == 1; }));
         fltest::Pump(100);
     }
     EXPECT_EQ(dialogs, 1);
@@ -124,7 +126,7 @@ TEST_F(MainWindowTest, DragAfterDeletingTheCursorsRowsStaysOnRowsThatExist)
         const wxArrayInt selected = select->GetSelectedRows();
         ASSERT_EQ(std::vector<int>(selected.begin(), selected.end()), (std::vector<int>{2, 3}));
         keys.Char(WXK_DELETE);
-        ASSERT_TRUE(fltest::WaitFor([&] { return select->GetRowCount() == 2; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return select->GetRowCount() == 2; }));
         EXPECT_LT(grid->GetGridCursorRow(), 2);
         EXPECT_GE(grid->GetGridCursorRow(), 0);
         EXPECT_TRUE(select->GetSelectedRows().empty());

@@ -1,5 +1,7 @@
 // The toolbar's buttons and codes, the file dialog the add code opens, and
 // the file information dialog's texts.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "FileListEnv.h"
 
 #include "ImageUtil.h"
@@ -45,7 +47,7 @@ struct ToolbarHost {
                         wxSize(846, 44), wxNO_BORDER, wxPanelNameStr);
         toolbar->Attach(&observer);
         frame->Show();
-        fltest::WaitFor([&] { return frame->IsShownOnScreen(); });
+        mvtest::Await::Until([&] { return frame->IsShownOnScreen(); });
         Pump(100);
     }
     ~ToolbarHost()
@@ -109,7 +111,7 @@ TEST_F(ToolbarAndInfoTest, AddCodeOpensAMultipleFileDialogThatShowsNamesWithoutA
 {
     long style = 0;
     wxString wildcard, message;
-    fltest::ModalCloser closer(CLASSINFO(wxFileDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver closer(CLASSINFO(wxFileDialog), [&](wxDialog* dialog) {
         auto* files = static_cast<wxFileDialog*>(dialog);
         style = files->GetWindowStyle();
         wildcard = files->GetWildcard();
@@ -119,7 +121,7 @@ TEST_F(ToolbarAndInfoTest, AddCodeOpensAMultipleFileDialogThatShowsNamesWithoutA
     fltest::Sender toolbar;
     toolbar.Attach(pane());
     toolbar.Send(NOTIFY_ADD_FILES);
-    EXPECT_EQ(closer.seen(), 1);
+    EXPECT_EQ(closer.handled(), 1);
     EXPECT_TRUE(style & wxFD_MULTIPLE);
     EXPECT_TRUE(style & wxFD_OPEN);
     EXPECT_TRUE(style & wxFD_FILE_MUST_EXIST);

@@ -1,5 +1,6 @@
 // The menu pane in the real main frame, drawn from the staged skin.
 #include "AppUtil.h"
+#include "Await.h"
 #include "ControlsTestUtil.h"
 #include "FrameTESSALINE.h"
 #include "LoopbackHttpServer.h"
@@ -174,7 +175,7 @@ std::chrono::milliseconds CloseDuringUpdateCheck(const std::function<bool()>& wa
     });
     boxes.Start(100);
     EXPECT_TRUE(menutest::ClickTitle(bar, 23, script));
-    const bool gone = ctest::WaitFor([&] { return !IsTopLevel(frame); });
+    const bool gone = mvtest::Await::Until([&] { return !IsTopLevel(frame); });
     boxes.Stop();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - released);
@@ -219,7 +220,7 @@ TEST(MainFrameMenuTest, ClosingTheFrameDuringAnUpdateCheckEndsTheCheck)
         server.Set("/mv-update.xml", reply);
         folder.SetUpdateBase(server.Base());
         const auto took = CloseDuringUpdateCheck([&] { return !server.Requests().empty(); });
-        EXPECT_TRUE(ctest::WaitFor([&] { return server.Abandoned() == 1; })) << "the transfer goes on";
+        EXPECT_TRUE(mvtest::Await::Until([&] { return server.Abandoned() == 1; })) << "the transfer goes on";
         if (took.count() < 0)
             break;
     }

@@ -1,6 +1,7 @@
 // The skinned menu bar around the commands it starts and from the keyboard:
 // a command's dialog runs with the bar idle, so no menu opens by itself
 // afterwards; Alt + a title's underlined letter opens that title's menu.
+#include "Await.h"
 #include "ControlsTestUtil.h"
 #include "MenuTestUtil.h"
 #include "RkMenuBar.h"
@@ -130,7 +131,7 @@ TEST_F(MenuBarCommandTest, ACommandsDialogRunsWithTheBarIdleAndNoMenuOpensAfterI
         script.Then(100, [&] { menutest::MovePointerTo(bar, wxPoint(390, 12)); });
         menutest::AddPick(script, bar, c.title, c.downs);
         ASSERT_TRUE(menutest::ClickTitle(bar, c.title, script));
-        ASSERT_TRUE(ctest::WaitFor([&] { return commandDone; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return commandDone; }));
         ctest::Pump(900);
         frame->Unbind(wxEVT_MENU, command);
 
@@ -183,7 +184,7 @@ TEST_F(MenuBarCommandTest, AltAndTheUnderlinedLetterOpenThatTitlesMenu)
         script.Then(0, [] { menutest::PressKey(WXK_RETURN); });
         script.When("the menus to close", &menutest::MenusClosed);
         script.Run();
-        ASSERT_TRUE(ctest::WaitFor([&] { return script.Done() && menutest::MenusClosed(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return script.Done() && menutest::MenusClosed(); }));
         EXPECT_EQ(open, c.title);
         EXPECT_EQ(lit, 1);
         ASSERT_FALSE(script.Failed()) << script.Failure();

@@ -1,5 +1,6 @@
 #include "MenuTestUtil.h"
 
+#include "Await.h"
 #include "ControlsTestUtil.h"
 #include "RkMenuBar.h"
 #include "RkMenuButton.h"
@@ -48,13 +49,13 @@ std::string OpenMenuState()
 
 void Script::Then(int delayMs, std::function<void()> step)
 {
-    m_steps.push_back({delayMs, {}, std::move(step), {}, 0});
+    m_steps.push_back({delayMs, {}, std::move(step), {}});
 }
 
 void Script::When(const std::string& what, std::function<bool()> ready,
-                  std::function<void()> step, int timeoutMs)
+                  std::function<void()> step)
 {
-    m_steps.push_back({0, std::move(ready), std::move(step), what, timeoutMs});
+    m_steps.push_back({0, std::move(ready), std::move(step), what});
 }
 
 void Script::Run()
@@ -90,12 +91,12 @@ void Script::Notify()
     const Step& step = m_steps[m_next];
     if (step.ready && !step.ready()) {
         const auto waited = std::chrono::steady_clock::now() - m_since;
-        if (waited < std::chrono::milliseconds(step.timeoutMs)) {
+        if (waited < mvtest::Await::kHangCeiling) {
             StartOnce(kPollMs);
             return;
         }
         m_failure = "step " + std::to_string(m_next + 1) + " waited " +
-                    std::to_string(step.timeoutMs) + " ms in vain for " + step.what + " (" +
+                    std::to_string(mvtest::Await::kHangCeiling.count()) + " s in vain for " + step.what + " (" +
                     OpenMenuState() + ")";
         m_next = m_steps.size();
         CloseOpenMenus();
@@ -276,7 +277,7 @@ void AddPopupPick(Script& script, int n)
     AddKeysTo(script, n, "the pop-up menu", &PopupItemLit);
 }
 
-testing::AssertionResult ClickTitle(RkMenuBar* bar, int id, Script& script, int timeoutMs)
+testing::AssertionResult ClickTitle(RkMenuBar* bar, int id, Script& script)
 {
     RkMenuButton* title = TitleOf(bar, id);
     if (!title)
@@ -295,9 +296,8 @@ testing::AssertionResult ClickTitle(RkMenuBar* bar, int id, Script& script, int 
     ctest::SyncWithServer();
     wxUIActionSimulator sim;
     sim.MouseClick();
-    if (!ctest::WaitFor([&] { return script.Done() && MenusClosed(); }, timeoutMs))
-        return testing::AssertionFailure()
-               << "the menu script did not end within " << timeoutMs << " ms " << script.Failure();
+    if (!mvtest::Await::Until([&] { return script.Done() && MenusClosed(); }))
+        return testing::AssertionFailure() << "the menu script did not end " << script.Failure();
     if (script.Failed())
         return testing::AssertionFailure() << "title " << id << ": " << script.Failure();
     return testing::AssertionSuccess();
@@ -340,7 +340,7 @@ void WaitForQueuedCommands(RkMenuBar* bar)
     // Queued behind them on the same handler, so handled after them.
     auto reached = std::make_shared<bool>(false);
     bar->GetEventHandler()->CallAfter([reached] { *reached = true; });
-    ctest::WaitFor([&] { return *reached; });
+    mvtest::Await::Until([&] { return *reached; });
 }
 
 }  // namespace menutest

@@ -21,18 +21,14 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace menutest {
 
-// How long a step waits for its condition before the script fails: a hang,
-// not a loaded machine.
-constexpr int kStepTimeoutMs = 20000;
-
 class Script : public wxTimer {
 public:
     // A step that runs `delayMs` after the one before it.
     void Then(int delayMs, std::function<void()> step);
-    // A step that runs as soon as ready() holds; when it does not within
-    // timeoutMs the script fails, saying it waited for `what`.
+    // A step that runs as soon as ready() holds; when it does not before
+    // the hang ceiling (Await) the script fails, saying it waited for `what`.
     void When(const std::string& what, std::function<bool()> ready,
-              std::function<void()> step = {}, int timeoutMs = kStepTimeoutMs);
+              std::function<void()> step = {});
     void Run();
     // Every step ran, or the script failed.
     bool Done() const { return m_next >= m_steps.size(); }
@@ -48,7 +44,6 @@ private:
         std::function<bool()> ready;
         std::function<void()> action;
         std::string what;
-        int timeoutMs;
     };
     std::vector<Step> m_steps;
     size_t m_next = 0;
@@ -93,8 +88,7 @@ void AddPopupPick(Script& script, int n);
 
 // Clicks a title for real and runs the script, which must close the menus;
 // succeeds once every step ran and the menus are closed.
-testing::AssertionResult ClickTitle(RkMenuBar* bar, int id, Script& script,
-                                    int timeoutMs = 60000);
+testing::AssertionResult ClickTitle(RkMenuBar* bar, int id, Script& script);
 // Opens the title's menu and runs its n-th item with the keys, then
 // `afterwards` once `ready` holds (a dialog the item opens is on screen).
 testing::AssertionResult Choose(RkMenuBar* bar, int titleId, int n,

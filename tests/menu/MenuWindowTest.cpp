@@ -2,6 +2,8 @@
 // real pop-up menus; web pages through the system-action seam; the update
 // check against a loopback server; the about box and the profile customiser
 // opened and closed.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "CatalogWriter.h"
 #include "CheckTreeDialog.h"
 #include "CheckedTreeCtrl.h"
@@ -256,11 +258,11 @@ TEST_F(MenuWindowTest, PagesThatAreNoWebAddressesAreRefusedWithAMessage)
                               c.support + "</support><buy>b</buy><update>u</update><product>" + c.product +
                               "</product></address></option>");
         pane->GetOptions()->Load();
-        ctest::MessageBoxCatcher boxes;
+        mvtest::BoxDriver boxes;
         Choose(23, 1);  // "Help", from the real menu
         Send(20);
         Send(21);
-        EXPECT_EQ(boxes.messages, std::vector<wxString>(3, WebPageOpener::kRefusedText));
+        EXPECT_EQ(boxes.messages(), std::vector<wxString>(3, WebPageOpener::kRefusedText));
     }
     EXPECT_TRUE(actions.empty());
 }
@@ -268,7 +270,7 @@ TEST_F(MenuWindowTest, PagesThatAreNoWebAddressesAreRefusedWithAMessage)
 TEST_F(MenuWindowTest, CheckForUpdateAsksTheServerAndAnswersTheTopWindow)
 {
     Choose(23, 4);  // "Check for Update"
-    ctest::WaitFor([&] { return !updates.empty(); });
+    mvtest::Await::Until([&] { return !updates.empty(); });
     EXPECT_EQ(server.Requests(), std::vector<std::string>{"/mv-update.xml"});
     EXPECT_EQ(updates, std::vector<std::string>{"2.3.0"});
 }
@@ -313,7 +315,7 @@ TEST_F(MenuWindowTest, CustomizeProfileOpensTheCustomiserAndClosesWithCancel)
         sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
         sim.MouseClick();
     });
-    ctest::WaitFor([] { return OpenDialog<CheckTreeDialog>() == nullptr; });
+    mvtest::Await::Until([] { return OpenDialog<CheckTreeDialog>() == nullptr; });
     EXPECT_TRUE(opened);
     EXPECT_EQ(categories, 2u);
     EXPECT_EQ(OpenDialog<CheckTreeDialog>(), nullptr);
@@ -336,7 +338,7 @@ TEST_F(MenuWindowTest, AboutOpensCentredAndClosesWithItsButton)
         sim.MouseMove(close->ClientToScreen(wxPoint(8, 8)));
         sim.MouseClick();
     });
-    ctest::WaitFor([] { return OpenAboutBox() == nullptr; });
+    mvtest::Await::Until([] { return OpenAboutBox() == nullptr; });
     EXPECT_TRUE(opened);
     EXPECT_LE(std::abs(centreOffset.x), 1);
     EXPECT_LE(std::abs(centreOffset.y), 1);

@@ -5,6 +5,8 @@
 // the output folder pane.
 #include "AppServices.h"
 #include "AppUtil.h"
+#include "Await.h"
+#include "BoxDriver.h"
 #include "ControlsTestUtil.h"
 #include "FolderFault.h"
 #include "FrameTESSALINE.h"
@@ -179,7 +181,7 @@ protected:
     {
         Select(AddRow(path, duration));
         Click(pane->GetPlayButton());
-        return ctest::WaitFor([&] { return pane->GetPlayJob().FrameWidth() > 0; });
+        return mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() > 0; });
     }
     int Elapsed() const { return Seconds(pane->GetElapsedText()->GetText()); }
     // The canvas as the X server shows it (read by `import`: the toolkit's
@@ -286,19 +288,19 @@ TEST_F(PreviewTest, SelectedRowPlaysOnTheCanvasAndStopClearsIt)
 
     // The small frame lies unscaled at the canvas's top-left corner.
     wxImage shown;
-    EXPECT_TRUE(ctest::WaitFor([&] {
+    EXPECT_TRUE(mvtest::Await::Until([&] {
         shown = CanvasOnScreen();
         return Near(Pixel(shown, 20, 20), 255, 0, 0);
     }));
     EXPECT_TRUE(Near(Pixel(shown, 150, 110), 255, 0, 0));
     EXPECT_TRUE(Near(Pixel(shown, 200, 160), 0, 0, 0));
-    EXPECT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 1; }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
     ctest::Screenshot("preview-red");
 
     Click(pane->GetStopButton());
     ExpectIdleControls();
     EXPECT_EQ(pane->GetTotalText()->GetText(), "/00:00:08");
-    EXPECT_TRUE(ctest::WaitFor([&] { return Near(Pixel(CanvasOnScreen(), 20, 20), 0, 0, 0); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return Near(Pixel(CanvasOnScreen(), 20, 20), 0, 0, 0); }));
     wxImage none;
     EXPECT_FALSE(pane->GetPlayJob().CopyFrame(none));
 }
@@ -306,7 +308,7 @@ TEST_F(PreviewTest, SelectedRowPlaysOnTheCanvasAndStopClearsIt)
 TEST_F(PreviewTest, PauseHoldsThePositionAndPlayResumes)
 {
     ASSERT_TRUE(Play(MediaPath(Media::Long), "00:00:40"));
-    ASSERT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
     ctest::Screenshot("preview-playing");
 
     Click(pane->GetPauseButton());
@@ -327,7 +329,7 @@ TEST_F(PreviewTest, PauseHoldsThePositionAndPlayResumes)
     Click(pane->GetPlayButton());
     EXPECT_FALSE(pane->IsPaused());
     EXPECT_TRUE(pane->GetPauseButton()->IsShown());
-    EXPECT_TRUE(ctest::WaitFor([&] { return Elapsed() > held; }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return Elapsed() > held; }));
 }
 
 TEST_F(PreviewTest, SeekSliderMovesThePlayback)
@@ -342,7 +344,7 @@ TEST_F(PreviewTest, SeekSliderMovesThePlayback)
     ASSERT_EQ(g_calls.seeks.size(), 1u);
     EXPECT_EQ(g_calls.seeks[0], seek->GetThumbPos() * 40 / range);
     EXPECT_NEAR(g_calls.seeks[0], 30, 1);
-    EXPECT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 29; })) << Elapsed();
+    EXPECT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 29; })) << Elapsed();
 
     // Dragging the thumb back seeks all the way; the release seeks no more.
     // (A press soon after the click on the same spot would be a double click.)
@@ -358,7 +360,7 @@ TEST_F(PreviewTest, SeekSliderMovesThePlayback)
     EXPECT_GE(dragged - before, 3u);
     EXPECT_EQ(g_calls.seeks.size(), dragged);
     EXPECT_NEAR(g_calls.seeks.back(), 10, 2);
-    EXPECT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 9 && Elapsed() <= 13; }))
+    EXPECT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 9 && Elapsed() <= 13; }))
         << Elapsed();
 }
 
@@ -368,11 +370,11 @@ TEST_F(PreviewTest, SnapshotsAreNamedAfterTheFileAndTheElapsedTime)
     const std::string clip = *clips / "clip.avi";
     ASSERT_TRUE(CopyFile(MediaPath(Media::Long), clip));
     ASSERT_TRUE(Play(clip, "00:00:40"));
-    ASSERT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
 
     // JPEG by the button, while playing.
     Click(pane->GetSnapshotButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return Snapshots().size() == 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return Snapshots().size() == 1; }));
     const wxString jpeg = Snapshots()[0];
     EXPECT_TRUE(wxRegEx("^clip_0000[0-9]{2}\\.jpg$").Matches(jpeg)) << jpeg;
     wxImage picture;
@@ -392,7 +394,7 @@ TEST_F(PreviewTest, SnapshotsAreNamedAfterTheFileAndTheElapsedTime)
     Click(pane->GetSnapshotButton());
     wxString taken = expected;
     taken.Replace(".bmp", "_1.bmp");
-    ASSERT_TRUE(ctest::WaitFor([&] { return wxFileExists(taken); })) << taken;
+    ASSERT_TRUE(mvtest::Await::Until([&] { return wxFileExists(taken); })) << taken;
     EXPECT_EQ(ReadFile(expected.ToStdString()), "user's own file");
     ASSERT_TRUE(picture.LoadFile(taken, wxBITMAP_TYPE_BMP));
     EXPECT_EQ(picture.GetSize(), wxSize(640, 480));
@@ -407,7 +409,7 @@ TEST_F(PreviewTest, SnapshotsAreNamedAfterTheFileAndTheElapsedTime)
     output->SetOutputFolder(wxString::FromUTF8(other.path()));
     EXPECT_EQ(pane->GetSnapshotFolder(), wxString::FromUTF8(other.path()));
     Click(pane->GetSnapshotButton());
-    EXPECT_TRUE(ctest::WaitFor([&] { return wxDir(wxString::FromUTF8(other.path())).HasFiles(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return wxDir(wxString::FromUTF8(other.path())).HasFiles(); }));
 }
 
 TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
@@ -415,7 +417,7 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
     // Each picture of the clip shows its number (25 a second, 300 in all).
     // The row says 13 s, so that the slider's end lies past the last picture.
     ASSERT_TRUE(Play(MediaPath(Media::Numbered), "00:00:13"));
-    ASSERT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
     Click(pane->GetPauseButton());
     wxCommandEvent bmp(wxEVT_MENU, PreviewWindow::ID_MENU_BMP);
     pane->GetEventHandler()->ProcessEvent(bmp);  // no loss: the number reads back
@@ -434,7 +436,7 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
         const int target = g_calls.seeks.back();
         ASSERT_EQ(target, wanted);
         wxImage shown;
-        ASSERT_TRUE(ctest::WaitFor([&] {
+        ASSERT_TRUE(mvtest::Await::Until([&] {
             return pane->GetPlayJob().CopyFrame(shown) && number(shown) * frame >= std::min(target, 11) - frame;
         }));
         ctest::Pump(500);  // nothing more comes while paused
@@ -448,7 +450,7 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
         for (const wxString& name : Snapshots())
             wxRemoveFile(wxString::FromUTF8(shots.path()) + "/" + name);
         Click(pane->GetSnapshotButton());
-        ASSERT_TRUE(ctest::WaitFor([&] { return Snapshots().size() == 1; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return Snapshots().size() == 1; }));
         const wxString name = Snapshots()[0];
         EXPECT_EQ(name, wxString::Format("numbered_0000%02d.bmp", second));
         wxImage saved;
@@ -464,23 +466,23 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
     ctest::Pump(700);
     EXPECT_EQ(Elapsed(), 6);
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 7; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 7; }));
     EXPECT_LE(Elapsed(), 8);
 }
 
 TEST_F(PreviewTest, AFailedSnapshotSaysWhereAndWhy)
 {
-    ctest::MessageBoxCatcher boxes;
+    mvtest::BoxDriver boxes;
     ASSERT_TRUE(Play(MediaPath(Media::Long), "00:00:40"));
-    ASSERT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
     Click(pane->GetPauseButton());
     ctest::Pump(300);
 
     // A snapshot that works says nothing.
     Click(pane->GetSnapshotButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return Snapshots().size() == 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return Snapshots().size() == 1; }));
     ctest::Pump(200);
-    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_TRUE(boxes.messages().empty());
 
     TempDir place;
     WriteFile(place / "a file", "not a folder");
@@ -505,14 +507,14 @@ TEST_F(PreviewTest, AFailedSnapshotSaysWhereAndWhy)
         SCOPED_TRACE(c.folder);
         if (c.fault && !c.fault->ok())
             continue;
-        boxes.messages.clear();
+        boxes.Clear();
         pane->SetSnapshotFolder(wxString::FromUTF8(c.folder));
         const wxString path = pane->SnapshotPath();
         Click(pane->GetSnapshotButton());
-        ASSERT_TRUE(ctest::WaitFor([&] { return !boxes.messages.empty(); }));
-        ASSERT_EQ(boxes.messages.size(), 1u);
-        EXPECT_TRUE(boxes.messages[0].Contains(path)) << boxes.messages[0];
-        EXPECT_TRUE(boxes.messages[0].Contains(c.reason)) << boxes.messages[0];
+        ASSERT_TRUE(mvtest::Await::Until([&] { return !boxes.messages().empty(); }));
+        ASSERT_EQ(boxes.messages().size(), 1u);
+        EXPECT_TRUE(boxes.messages()[0].Contains(path)) << boxes.messages()[0];
+        EXPECT_TRUE(boxes.messages()[0].Contains(c.reason)) << boxes.messages()[0];
         if (c.fault) {
             std::vector<std::string> names;
             for (const auto& entry : std::filesystem::directory_iterator(c.folder))
@@ -558,12 +560,12 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     ASSERT_EQ(pane->GetSourcePath(), wxString::FromUTF8(MediaPath(Media::Long)));
     ctest::Screenshot("preview-list");
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return pane->GetPlayJob().FrameWidth() == 640; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() == 640; }));
     clickRow(red);
     EXPECT_FALSE(pane->IsPlaying());
     EXPECT_EQ(pane->GetTotalText()->GetText(), "/00:00:08");
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return pane->GetPlayJob().FrameWidth() == 160; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() == 160; }));
     EXPECT_EQ(pane->GetNameText()->GetText(), "red.mp4");
 
     // The Delete key on the row being played.
@@ -581,7 +583,7 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     // Remove from the list's menu, while paused.
     clickRow(0);
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return pane->GetPlayJob().FrameWidth() == 640; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() == 640; }));
     Click(pane->GetPauseButton());
     wxCommandEvent remove(wxEVT_MENU, SelectWindow::ID_MENU_REMOVE);
     fileList->GetEventHandler()->ProcessEvent(remove);
@@ -593,7 +595,7 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     fileList->AddFiles(paths);
     clickRow(0);
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return pane->IsPlaying(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->IsPlaying(); }));
     wxCommandEvent clear(wxEVT_MENU, SelectWindow::ID_MENU_CLEAR_ALL);
     fileList->GetEventHandler()->ProcessEvent(clear);
     ctest::Pump(200);
@@ -702,7 +704,7 @@ TEST_F(PreviewTest, StopAndTheEndResetTheControls)
     ASSERT_TRUE(Play(shortClip, "00:00:01"));
 
     // The clip plays to its end by itself.
-    ASSERT_TRUE(ctest::WaitFor([&] { return !pane->IsPlaying(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return !pane->IsPlaying(); }));
     ctest::Pump(100);
     ExpectIdleControls();
     EXPECT_EQ(pane->GetTotalText()->GetText(), "/00:00:01");
@@ -711,7 +713,7 @@ TEST_F(PreviewTest, StopAndTheEndResetTheControls)
     Select(longRow);
     EXPECT_EQ(pane->GetTotalText()->GetText(), "/00:00:40");
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return pane->GetPlayJob().FrameWidth() > 0; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() > 0; }));
     EXPECT_EQ(pane->GetNameText()->GetText(), wxFileName(MediaPath(Media::Long)).GetFullName());
     Click(pane->GetPauseButton());
     Notify(NOTIFY_STOP_PREVIEW);
@@ -722,7 +724,7 @@ TEST_F(PreviewTest, StopAndTheEndResetTheControls)
 
     // The next start is not left paused.
     Click(pane->GetPlayButton());
-    EXPECT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 1; }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
 
     // No row selected: the playback stops and nothing is left to play.
     Select(-1);
@@ -736,7 +738,7 @@ TEST_F(PreviewTest, AFileThePlayerCannotOpenEndsAtOnce)
 {
     Select(AddRow(MediaPath(Media::Random), "00:00:04"));
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(ctest::WaitFor([&] { return !pane->IsPlaying(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return !pane->IsPlaying(); }));
     ctest::Pump(100);
     ExpectIdleControls();
     EXPECT_TRUE(Near(Pixel(CanvasOnScreen(), 20, 20), 0, 0, 0));
@@ -771,7 +773,7 @@ TEST_F(PreviewTest, TheMainFrameWiresThePaneToTheFileListAndTheOutputPane)
     fileList = list;
     pane = preview;
     ASSERT_TRUE(Play(MediaPath(Media::Long), "00:00:40"));
-    EXPECT_TRUE(ctest::WaitFor([&] { return Elapsed() >= 1; }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
     ctest::Screenshot("main-window-preview");
     Click(preview->GetStopButton());
     EXPECT_FALSE(preview->IsPlaying());

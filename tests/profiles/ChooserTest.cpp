@@ -1,5 +1,6 @@
 // The profile chooser driven with real pointer events: the category popup,
 // the profile list beside it, scrolling, choosing, closing.
+#include "Await.h"
 #include "MenuItemArray.h"
 #include "MenuRowPainter.h"
 #include "MyLeafMenu.h"
@@ -115,7 +116,7 @@ TEST(ProfileChooser, OpensBelowWithIconsAndClosesOnSecondClick)
                               *wxBLACK, 30));
 
     Click(host.combo, wxPoint(100, 11));
-    EXPECT_TRUE(WaitFor([&] { return !host.popup()->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !host.popup()->IsShown(); }));
     EXPECT_FALSE(host.leaf()->IsShown());
     EXPECT_EQ(host.choices, 0);
 }
@@ -127,7 +128,7 @@ TEST(ProfileChooser, HoverOpensProfilesAndClickChoosesThroughTheBox)
     host.Open();
 
     MoveTo(host.CategoryRow(1));
-    ASSERT_TRUE(WaitFor([&] { return host.leaf()->GetCategory() == "Audio"; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return host.leaf()->GetCategory() == "Audio"; }));
     EXPECT_EQ(host.popup()->GetHoveredIndex(), 1);
     ASSERT_EQ(host.leaf()->GetItems()->GetCount(), 2u);  // the hidden profile is left out
     const MenuItemArray* listed = host.leaf()->GetItems();
@@ -152,7 +153,7 @@ TEST(ProfileChooser, HoverOpensProfilesAndClickChoosesThroughTheBox)
     EXPECT_EQ(host.item->GetParent()->GetId(), "Audio");
     EXPECT_EQ(host.object, host.leaf());
     EXPECT_TRUE(host.popupShownDuringChoice);
-    EXPECT_TRUE(WaitFor([&] { return !host.popup()->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !host.popup()->IsShown(); }));
     EXPECT_FALSE(host.leaf()->IsShown());
     EXPECT_EQ(host.combo->GetValue(), "Plain Audio");
 
@@ -201,7 +202,7 @@ TEST(ProfileChooser, LongCategoryScrollsWithItsBar)
     MoveTo(grip + wxPoint(0, 30));
     MoveTo(grip + wxPoint(0, leaf->GetSize().y + 40));
     Release();
-    ASSERT_TRUE(WaitFor([&] { return leaf->GetFirstVisible() == 5; }))
+    ASSERT_TRUE(mvtest::Await::Until([&] { return leaf->GetFirstVisible() == 5; }))
         << "first visible " << leaf->GetFirstVisible();
     EXPECT_EQ(leaf->GetLastVisible(), 7);
     EXPECT_EQ(leaf->GetThumbRect().GetBottom(), bar.GetBottom());
@@ -242,7 +243,7 @@ TEST(ProfileChooser, LongCategoryScrollsWithItsBar)
     Release();
     EXPECT_GT(leaf->GetFirstVisible(), 0);
     Click(host.panel, wxPoint(10, 40));
-    EXPECT_TRUE(WaitFor([&] { return !host.popup()->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !host.popup()->IsShown(); }));
     EXPECT_EQ(host.choices, 1);
 }
 
@@ -285,7 +286,7 @@ TEST(ProfileChooser, ClickAfterAWheelScrollTakesTheRowNowUnderThePointer)
         Pump(150);
         ASSERT_EQ(host.choices, choices + 1);
         EXPECT_EQ(host.text, c.chosen);
-        EXPECT_TRUE(WaitFor([&] { return !host.popup()->IsShown(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !host.popup()->IsShown(); }));
     }
 }
 
@@ -321,7 +322,7 @@ TEST(ProfileChooser, OpensOnTheCategoryOfTheCurrentProfile)
                                   kHighlight, 8));
         EXPECT_GT(host.leaf()->GetItems()->GetCount(), 0u);
         Click(host.combo, wxPoint(100, 11));
-        ASSERT_TRUE(WaitFor([&] { return !host.popup()->IsShown(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return !host.popup()->IsShown(); }));
     }
 }
 
@@ -340,7 +341,7 @@ TEST(ProfileChooser, CurrentCategoryBeyondTheFifteenRowsIsScrolledIn)
     host.combo->SetFocus();
     MoveTo(host.panel, wxPoint(20, 50));
     PressKey(WXK_F4);
-    ASSERT_TRUE(WaitFor([&] { return popup->IsShown(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return popup->IsShown(); }));
     EXPECT_EQ(popup->GetHoveredIndex(), 16);
     EXPECT_EQ(popup->GetLastVisible(), 16);
     EXPECT_EQ(popup->GetFirstVisible(), 2);
@@ -354,7 +355,7 @@ TEST(ProfileChooser, CurrentCategoryBeyondTheFifteenRowsIsScrolledIn)
     EXPECT_EQ(popup->GetFirstVisible(), 1);
     EXPECT_EQ(host.leaf()->GetCategory(), "Group 1");
     PressKey(WXK_ESCAPE);
-    EXPECT_TRUE(WaitFor([&] { return !popup->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !popup->IsShown(); }));
 }
 
 TEST(ProfileChooser, KeyboardOpensWalksChoosesAndCloses)
@@ -372,16 +373,16 @@ TEST(ProfileChooser, KeyboardOpensWalksChoosesAndCloses)
 
     // Alt+Down and F4 open the box, Escape closes both levels.
     PressKey(WXK_DOWN, wxMOD_ALT);
-    ASSERT_TRUE(WaitFor([&] { return popup->IsShown() && leaf->IsShown(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return popup->IsShown() && leaf->IsShown(); }));
     EXPECT_EQ(leaf->GetCategory(), "Audio");
     PressKey(WXK_ESCAPE);
-    EXPECT_TRUE(WaitFor([&] { return !popup->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !popup->IsShown(); }));
     EXPECT_FALSE(leaf->IsShown());
-    EXPECT_TRUE(WaitFor([&] { return host.combo->HasFocus(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return host.combo->HasFocus(); }));
     PressKey(WXK_DOWN);  // Down alone leaves the box closed
     EXPECT_FALSE(popup->IsShown());
     PressKey(WXK_F4);
-    ASSERT_TRUE(WaitFor([&] { return popup->IsShown(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return popup->IsShown(); }));
 
     // Up and Down walk the categories, each listing its profiles.
     PressKey(WXK_UP);
@@ -418,17 +419,17 @@ TEST(ProfileChooser, KeyboardOpensWalksChoosesAndCloses)
     PressKey(WXK_RETURN);
     ASSERT_EQ(host.choices, 1);
     EXPECT_EQ(host.text, "Video 4 (*.mp4)");
-    EXPECT_TRUE(WaitFor([&] { return !popup->IsShown(); }));
-    EXPECT_TRUE(WaitFor([&] { return host.combo->HasFocus(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !popup->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return host.combo->HasFocus(); }));
 
     // Reopened on the chosen profile's category; Escape from the list closes all.
     PressKey(WXK_F4);
-    ASSERT_TRUE(WaitFor([&] { return popup->IsShown(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return popup->IsShown(); }));
     EXPECT_EQ(leaf->GetCategory(), "Video");
     PressKey(WXK_RIGHT);
     EXPECT_EQ(leaf->GetHighlightedIndex(), 4);
     PressKey(WXK_ESCAPE);
-    EXPECT_TRUE(WaitFor([&] { return !popup->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !popup->IsShown(); }));
     EXPECT_EQ(host.choices, 1);
 }
 
@@ -438,7 +439,7 @@ TEST(ProfileChooser, LongDescriptionIsDrawnInTwoLines)
     Host host(wxPoint(40, 40));
     host.Open();
     MoveTo(host.CategoryRow(1));
-    ASSERT_TRUE(WaitFor([&] { return host.leaf()->GetCategory() == "Audio"; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return host.leaf()->GetCategory() == "Audio"; }));
     MoveTo(host.leaf()->GetScreenPosition() + wxPoint(380, 2 * 45 + 30));  // no highlight moves
     Pump(150);
     Screenshot("chooser-description");
@@ -540,7 +541,7 @@ TEST(ProfileChooser, ClickOutsideClosesBothLevels)
     Host host(wxPoint(40, 40));
     host.Open();
     Click(host.panel, wxPoint(10, 40));
-    EXPECT_TRUE(WaitFor([&] { return !host.popup()->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !host.popup()->IsShown(); }));
     EXPECT_FALSE(host.leaf()->IsShown());
     EXPECT_EQ(host.choices, 0);
 
@@ -569,7 +570,7 @@ TEST(ProfileChooser, FocusLeavingForAnotherWindowClosesBothLevels)
     EXPECT_TRUE(host.leaf()->IsShown());
     // To the host's panel: both close.
     loseFocusTo(host.panel);
-    EXPECT_TRUE(WaitFor([&] { return !host.popup()->IsShown(); }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !host.popup()->IsShown(); }));
     EXPECT_FALSE(host.leaf()->IsShown());
     EXPECT_EQ(host.choices, 0);
 }
@@ -619,7 +620,7 @@ TEST(ProfileChooser, UserDefinedRowShowsCloseIconUnderThePointer)
     Host host(wxPoint(40, 40));
     host.Open();
     MoveTo(host.CategoryRow(2));
-    ASSERT_TRUE(WaitFor([&] { return host.leaf()->GetCategory() == "User Defined"; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return host.leaf()->GetCategory() == "User Defined"; }));
     MyLeafMenu* leaf = host.leaf();
     MoveTo(host.LeafRow(0));
     const wxPoint icon = leaf->GetScreenPosition() + wxPoint(MyLeafMenu::kCloseIconX, 3);

@@ -3,6 +3,7 @@
 // list, the settings editor, the run dialog, the action log).
 #include "AppMain.h"
 #include "AppServices.h"
+#include "BoxDriver.h"
 #include "CheckTreeDialog.h"
 #include "ConvertJob.h"
 #include "FileListEnv.h"
@@ -102,8 +103,8 @@ protected:
     std::vector<std::string> Choose(int titleId, int item, int answer = wxID_CANCEL)
     {
         std::vector<std::string> opened;
-        ctest::MessageBoxCatcher boxes;
-        fltest::ModalCloser closer(
+        mvtest::BoxDriver boxes;
+        mvtest::BoxDriver closer(
             CLASSINFO(wxDialog), [&](wxDialog*) { return answer; },
             [&](wxDialog* dialog) { opened.push_back(KindOf(dialog)); });
         EXPECT_TRUE(menutest::Choose(menu->GetMenuBar(), titleId, item));
@@ -235,7 +236,7 @@ TEST_F(FrameWiringTest, TheRunMeasuresEachFileByTheStreamsOfItsRecord)
     ASSERT_NE(output, nullptr);
     output->SetOutputFolder(wxString::FromUTF8(out.path()));
 
-    ctest::MessageBoxCatcher boxes;
+    mvtest::BoxDriver boxes;
     ProgressDialog dialog;
     wxBitmap* background = ImageUtil::LoadThemeBitmap("surface/window/progress-convert.png");
     ASSERT_NE(background, nullptr);
@@ -243,7 +244,7 @@ TEST_F(FrameWiringTest, TheRunMeasuresEachFileByTheStreamsOfItsRecord)
     ASSERT_TRUE(dialog.Create(nullptr, StartWindow::ID_PROGRESS_DIALOG, wxEmptyString, nullptr, background,
                               wxDefaultPosition, size, wxBORDER_NONE | wxFRAME_SHAPED));
     dialog.ShowModal();  // ends with the run
-    EXPECT_EQ(boxes.messages, std::vector<wxString>{"Convert files finished."});
+    EXPECT_EQ(boxes.messages(), std::vector<wxString>{"Convert files finished."});
     const ConvertJob* job = dialog.GetJob();
     ASSERT_EQ(job->lengths.size(), 1u);
     EXPECT_NEAR(job->lengths[0].video, 3.0, 0.1);

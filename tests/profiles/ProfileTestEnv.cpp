@@ -1,6 +1,7 @@
 #include "ProfileTestEnv.h"
 
 #include "AppUtil.h"
+#include "Await.h"
 #include "CatalogWriter.h"
 #include "MenuRowPainter.h"
 #include "MyLeafMenu.h"
@@ -154,7 +155,7 @@ void OpenChooser(ProfileComboBox* combo)
 {
     Click(combo, wxPoint(100, 11));
     MyPopupMenu* popup = combo->GetPopup();
-    ASSERT_TRUE(WaitFor([&] { return popup->IsShown() && popup->GetLeafMenu()->IsShown(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return popup->IsShown() && popup->GetLeafMenu()->IsShown(); }));
     Pump(100);
 }
 
@@ -175,7 +176,7 @@ void ChooseProfile(ProfileComboBox* combo, int categoryRow, int profileRow)
     MyLeafMenu* leaf = combo->GetPopup()->GetLeafMenu();
     MoveTo(ProfileRowPoint(combo, profileRow));
     Click(leaf, leaf->ScreenToClient(ProfileRowPoint(combo, profileRow)));
-    ASSERT_TRUE(WaitFor([&] { return !combo->GetPopup()->IsShown(); }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return !combo->GetPopup()->IsShown(); }));
 }
 
 wxColour IconColour(const wxString& entry)

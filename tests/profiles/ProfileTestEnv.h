@@ -82,7 +82,6 @@ wxBitmap* NewPlainBitmap(const wxSize& size, const wxColour& colour = *wxWHITE);
 
 // Event pumping and real pointer input through XTEST.
 using ctest::Pump;
-using ctest::WaitFor;
 bool ShowAndWait(wxWindow* topLevel);
 void MoveTo(const wxPoint& screen);
 void MoveTo(wxWindow* win, const wxPoint& client);

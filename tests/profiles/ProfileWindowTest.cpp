@@ -1,6 +1,8 @@
 // The profile pane: the current profile in AppSettings, the extension taken
 // from the chosen profile, and "Apply to All" on and off over a three-row
 // file list stand-in.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "MenuItemArray.h"
 #include "MyMenuItem.h"
 #include "MyPopupMenu.h"
@@ -19,6 +21,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -91,30 +94,21 @@ struct PaneHost {
     // it with the key once the server shows it; without, waits for the code.
     void ClickApplyToAll(int answerKey)
     {
-        // Looks from inside the question's own loop.
-        wxTimer answer;
-        int asked = 0;
-        answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            if (GtkWidget* question = ctest::ShownMessageBox()) {
-                ++asked;
-                EXPECT_TRUE(ctest::AnswerMessageBox(question, answerKey)) << "the question stayed";
-            } else {
-                answer.StartOnce(20);
-            }
-        });
-        if (answerKey)
-            answer.StartOnce(20);
+        std::optional<mvtest::BoxDriver> answer;
+        if (answerKey) {
+            answer.emplace(mvtest::BoxDriver::Answer::BY_KEY);
+            answer->SetKey(answerKey);
+        }
         const size_t codes = list.codes.size();
         PvCheckBox* box = pane->GetApplyToAllBox();
         Click(box, wxPoint(box->GetBoxSize().x / 2, box->GetSize().y / 2));
-        if (answerKey)
-            EXPECT_TRUE(WaitFor([&] { return asked > 0 && !ctest::ShownMessageBox(); }))
+        if (answer)
+            EXPECT_TRUE(mvtest::Await::Until([&] { return !answer->boxes().empty() && !answer->Showing(); }))
                 << "no question";
         else
-            EXPECT_TRUE(WaitFor([&] { return list.codes.size() > codes; })) << "no code";
-        answer.Stop();
+            EXPECT_TRUE(mvtest::Await::Until([&] { return list.codes.size() > codes; })) << "no code";
         Pump(100);
-        answeredTries = asked;
+        answeredTries = answer ? static_cast<int>(answer->boxes().size()) : 0;
     }
 
     wxFrame* frame = nullptr;

@@ -1,6 +1,7 @@
 // The chooser over the shipped catalog and the default skin, when the build
 // has staged them: every category and profile finds its picture, and the
 // popups are photographed for looking at.
+#include "Await.h"
 #include "FormatCatalog.h"
 #include "MenuItemArray.h"
 #include "MyLeafMenu.h"
@@ -63,7 +64,7 @@ TEST_F(ShippedCatalog, EveryShownEntryHasItsPicture)
         const MyMenuItem* category = categories->Item(i);
         EXPECT_TRUE(category->GetImage()) << category->GetId();
         MoveTo(CategoryRowPoint(combo, static_cast<int>(i)));
-        ASSERT_TRUE(WaitFor([&] { return popup->GetLeafMenu()->GetCategory() == category->GetId(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return popup->GetLeafMenu()->GetCategory() == category->GetId(); }));
         const MenuItemArray* profiles = popup->GetLeafMenu()->GetItems();
         for (size_t j = 0; j < profiles->GetCount(); ++j)
             EXPECT_TRUE(profiles->Item(j)->GetImage())
@@ -92,7 +93,7 @@ TEST_F(ShippedCatalog, EveryTextFitsItsBox)
         if (index > popup->GetLastVisible())
             continue;
         MoveTo(CategoryRowPoint(combo, index));
-        ASSERT_TRUE(WaitFor([&] { return leaf->GetCategory() == category->GetId(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return leaf->GetCategory() == category->GetId(); }));
         const wxRect profileRow(1, 0, leaf->GetClientSize().x - 2, MyLeafMenu::kRowHeight);
         std::vector<wxRect> clear;
         if (leaf->HasScrollBar())

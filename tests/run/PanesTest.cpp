@@ -1,6 +1,7 @@
 // The title bar, output folder and start panes on a host frame, driven with
 // real pointer events.
 #include "AppUtil.h"
+#include "BoxDriver.h"
 #include "ImageUtil.h"
 #include "NotifyCode.h"
 #include "OutputWindow.h"
@@ -38,7 +39,6 @@ namespace {
 
 using runtest::Click;
 using runtest::Pump;
-using runtest::WaitFor;
 
 struct Recorder : PvObserver {
     std::vector<int> codes;
@@ -219,10 +219,10 @@ TEST_F(PanesTest, StartMakesTheOutputFolderOrSaysWhyItCannot)
             dialogSeen = dialogSeen || wxWindow::FindWindowById(StartWindow::ID_PROGRESS_DIALOG);
         });
         watcher.Start(20);
-        ctest::MessageBoxCatcher boxes;
+        mvtest::BoxDriver boxes;
         start->RunConversion();
         watcher.Stop();
-        EXPECT_EQ(boxes.messages, std::vector<wxString>{c.message});
+        EXPECT_EQ(boxes.messages(), std::vector<wxString>{c.message});
         EXPECT_EQ(dialogSeen, c.runs);
         if (c.runs) {
             EXPECT_TRUE(std::filesystem::is_directory(c.folder));

@@ -3,6 +3,8 @@
 // converter; buttons are pressed with real pointer events.
 #include "AppSettings.h"
 #include "AppUtil.h"
+#include "Await.h"
+#include "BoxDriver.h"
 #include "ControlsTestUtil.h"
 #include "ConvertJob.h"
 #include "FakeConverter.h"
@@ -54,9 +56,7 @@
 namespace {
 
 using runtest::Click;
-using ctest::MessageBoxCatcher;
 using runtest::Pump;
-using runtest::WaitFor;
 
 const char* const kCatalog =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n"
@@ -143,7 +143,7 @@ protected:
             prepare(dialog);
         m_closedByScript = false;
         dialog.CallAfter([&] {
-            WaitFor([&] { return dialog.IsShownOnScreen(); });
+            mvtest::Await::Until([&] { return dialog.IsShownOnScreen(); });
             Pump(100);
             script(dialog);
             if (dialog.IsModal()) {
@@ -322,7 +322,7 @@ TEST_F(RunDialogTest, NamesTasksFailuresAndFinishActions)
         dialog.GetShutdownBox()->SetValue(true);
     };
     RunDialog([&](ProgressDialog& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return dialog.GetPauseButton()->IsEnabled() == false; }))
+        ASSERT_TRUE(mvtest::Await::Until([&] { return dialog.GetPauseButton()->IsEnabled() == false; }))
             << "the run did not finish";
         ConvertJob* job = dialog.GetJob();
         EXPECT_EQ(Strings(job->outputs), (std::vector<wxString>{
@@ -355,7 +355,7 @@ TEST_F(RunDialogTest, NamesTasksFailuresAndFinishActions)
         Click(dialog.GetPauseButton());
         EXPECT_TRUE(dialog.GetPauseButton()->IsShown());
         Click(dialog.GetCancelButton());
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     }, bothBoxes);
     EXPECT_FALSE(m_closedByScript);
 }
@@ -377,9 +377,9 @@ TEST_F(RunDialogTest, FinishedMessageCountsAndNamesTheFailedFiles)
         m_converter.failing = {};
         if (failures)
             m_converter.failing = {third};
-        MessageBoxCatcher boxes;
+        mvtest::BoxDriver boxes;
         RunDialog([&](ProgressDialog& dialog) {
-            EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+            EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
         });
         EXPECT_FALSE(m_closedByScript);
         const wxString log = FileUtil::GetLogFilePath();
@@ -390,7 +390,7 @@ TEST_F(RunDialogTest, FinishedMessageCountsAndNamesTheFailedFiles)
                                         "Details are in %s",
                                         third, log)
                      : wxString("Convert files finished.");
-        EXPECT_EQ(boxes.messages, std::vector<wxString>{expected});
+        EXPECT_EQ(boxes.messages(), std::vector<wxString>{expected});
         if (failures) {
             const std::string logged = mvtest::ReadFile(std::string(log.utf8_str()));
             EXPECT_NE(logged.find("/src/two.avi to two.avi failed: profile not found: gone (*.avi)"),
@@ -452,10 +452,10 @@ TEST_F(RunDialogTest, AProgressUpdateRepaintsOnlyItsOwnCell)
         AddRow(wxString::Format("clip%d", i), ".mp4", wxString::Format("/src/clip%d.avi", i),
                "mp4v (*.mp4)");
     m_converter.hold = true;
-    MessageBoxCatcher boxes;  // should the released run end before the dialog
+    mvtest::BoxDriver boxes;  // should the released run end before the dialog
 
     RunDialog([&](ProgressDialog& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 0; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 0; }));
         Pump(300);
         WmGrid* grid = dialog.GetGrid();
         wxWindow* body = grid->GetGridWindow();
@@ -505,19 +505,19 @@ TEST_F(RunDialogTest, OnlyADamagedSourceKeepsItsShorterOutput)
     m_converter.reasons = {{1, "the destination exists: " + (m_out / "two.mp4")}};
     m_converter.writeOutputs = true;
     m_converter.hold = true;
-    MessageBoxCatcher boxes;
+    mvtest::BoxDriver boxes;
     RunDialog([&](ProgressDialog& dialog) {
         for (int run = 0; run < 3; ++run) {
-            ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == run; })) << "run " << run;
+            ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == run; })) << "run " << run;
             if (run == 1)
                 mvtest::WriteFile(m_out / "two.mp4", "someone else's");
             m_converter.Release();
         }
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     });
     EXPECT_FALSE(m_closedByScript);
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].utf8_string(),
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.messages()[0].utf8_string(),
               ("Convert files finished. 2 of 3 files failed.\n\n"
                "one.mp4: source damaged: 3.0 of 10.0 s converted; the shorter output is kept\n"
                "two.mp4: the destination exists: " + Out("two.mp4") +
@@ -565,7 +565,7 @@ TEST_F(RunDialogTest, CancelWhilePausedBetweenFilesStartsNoOtherFile)
     m_converter.hold = true;
 
     RunDialog([&](ProgressDialog& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 0; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 0; }));
         Click(dialog.GetPauseButton());
         EXPECT_FALSE(dialog.GetPauseButton()->IsShown());
         EXPECT_TRUE(dialog.GetResumeButton()->IsShown());
@@ -574,7 +574,7 @@ TEST_F(RunDialogTest, CancelWhilePausedBetweenFilesStartsNoOtherFile)
         Pump(300);
         EXPECT_EQ(m_converter.LineCount(), 1u) << "the second file started while paused";
         Click(dialog.GetCancelButton());
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     });
     EXPECT_FALSE(m_closedByScript);
     Pump(200);
@@ -593,15 +593,15 @@ TEST_F(RunDialogTest, CancelDuringSecondFileKeepsTheWindowResponsive)
     m_converter.stopDelayMs = 400;
 
     RunDialog([&](ProgressDialog& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 0; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 0; }));
         Click(dialog.GetPauseButton());
         Click(dialog.GetResumeButton());
         EXPECT_TRUE(dialog.GetPauseButton()->IsShown());
         EXPECT_FALSE(dialog.GetResumeButton()->IsShown());
         EXPECT_EQ(m_converter.pauseToggles, 2);
         m_converter.Release();
-        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 1; }));
-        EXPECT_TRUE(WaitFor([&] { return StateLabel(dialog, 0) == "100%"; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 1; }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return StateLabel(dialog, 0) == "100%"; }));
 
         int handled = 0;
         wxTimer ticker;
@@ -610,7 +610,7 @@ TEST_F(RunDialogTest, CancelDuringSecondFileKeepsTheWindowResponsive)
         Click(dialog.GetCancelButton());
         const int handledAfterClick = handled;
         EXPECT_TRUE(dialog.IsModal()) << "closed before the stop ended";
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
         EXPECT_GT(handled - handledAfterClick, 5) << "the wait froze the window";
         EXPECT_EQ(StateLabel(dialog, 2), "Waiting...");
     });
@@ -628,9 +628,9 @@ TEST_F(RunDialogTest, WindowCloseCancelsTheRun)
     m_converter.hold = true;
 
     RunDialog([&](ProgressDialog& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 0; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 0; }));
         dialog.Close();
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     });
     EXPECT_FALSE(m_closedByScript);
     EXPECT_EQ(m_converter.stops, 1);
@@ -659,7 +659,7 @@ TEST_F(RunDialogTest, DestroyedDuringTheRunStopsIt)
         ProgressDialog dialog;
         CreateDialog(dialog);
         dialog.CallAfter([&] {
-            EXPECT_TRUE(WaitFor([&] { return m_converter.Running() == 0; }));
+            EXPECT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 0; }));
             dialog.EndModal(5);
         });
         dialog.ShowModal();
@@ -674,7 +674,7 @@ TEST_F(RunDialogTest, DestroyedDuringTheRunStopsIt)
 TEST_F(RunDialogTest, EmptyListRunsToItsFinishActions)
 {
     RunDialog([&](ProgressDialog& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return !m_actions.empty(); }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return !m_actions.empty(); }));
         EXPECT_TRUE(dialog.IsStarted());
         EXPECT_EQ(dialog.GetGrid()->GetNumberRows(), 0);
         wxIdleEvent idle;
@@ -682,7 +682,7 @@ TEST_F(RunDialogTest, EmptyListRunsToItsFinishActions)
         Pump(100);
         EXPECT_EQ(m_actions, (std::vector<std::string>{"poweroff"}));
         Click(dialog.GetCancelButton());
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     }, [](ProgressDialog& dialog) { dialog.GetShutdownBox()->SetValue(true); });
     EXPECT_FALSE(m_closedByScript);
     EXPECT_EQ(m_converter.LineCount(), 0u);

@@ -35,17 +35,6 @@ void Pump(int ms)
     }
 }
 
-bool WaitFor(const std::function<bool()>& condition, int ms)
-{
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    while (!condition()) {
-        if (wxGetLocalTimeMillis() > end)
-            return false;
-        Pump(10);
-    }
-    return true;
-}
-
 void Click(wxWindow* window)
 {
     wxUIActionSimulator sim;

@@ -1,6 +1,9 @@
 // The Customize Profile dialog on a copy of the staged catalog: the tri-state
 // tree worked with the pointer and Space, and what OK writes (isShow values
 // only, "Recent" pruned, nothing on a failed write or without OK).
+#include "Await.h"
+#include "BoxDriver.h"
+#include "ModalRun.h"
 #include "CheckTreeDialog.h"
 #include "CheckedTreeCtrl.h"
 #include "CustomizeFrame.h"
@@ -163,7 +166,7 @@ TEST_F(CustomizeTest, TreeChecksAreTriState)
     ptest::Pump(50);
     wxUIActionSimulator sim;
     sim.Char(WXK_SPACE);
-    EXPECT_TRUE(ptest::WaitFor([&] { return c.tree->GetCheckState(third) == CheckedTreeCtrl::STATE_UNCHECKED; }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return c.tree->GetCheckState(third) == CheckedTreeCtrl::STATE_UNCHECKED; }));
     EXPECT_EQ(c.tree->GetCheckState(category), CheckedTreeCtrl::STATE_PARTIAL);
     ptest::Screenshot("customize-profile");
 }
@@ -231,7 +234,7 @@ TEST_F(CustomizeTest, OkRewritesShowValuesOnly)
         ASSERT_TRUE(c.Show());
         c.ClickBox(c.tree->GetProfileItem(general, 0));
         c.ClickBox(c.tree->GetCategoryItem(audio));
-        EXPECT_EQ(RunModal(*c.dialog, [&] { c.ClickButton(CustomizeFrame::ID_OK); }), wxID_OK);
+        EXPECT_EQ(mvtest::ModalRun::Run(*c.dialog, [&] { c.ClickButton(CustomizeFrame::ID_OK); }), wxID_OK);
     }
     const auto after = copy.ReadCatalog();
     ASSERT_TRUE(after);
@@ -276,7 +279,7 @@ TEST_F(CustomizeTest, CheckAllAndUncheckAllThenOk)
             Customizer c;
             ASSERT_TRUE(c.Show());
             c.ClickButton(k.button);
-            EXPECT_EQ(RunModal(*c.dialog, [&] { c.ClickButton(CustomizeFrame::ID_OK); }), wxID_OK);
+            EXPECT_EQ(mvtest::ModalRun::Run(*c.dialog, [&] { c.ClickButton(CustomizeFrame::ID_OK); }), wxID_OK);
         }
         const auto after = copy.ReadCatalog();
         ASSERT_TRUE(after);
@@ -325,7 +328,7 @@ TEST_F(CustomizeTest, OkPrunesRecent)
         {
             Customizer c;
             ASSERT_TRUE(c.Show());
-            EXPECT_EQ(RunModal(*c.dialog, [&] { c.ClickButton(CustomizeFrame::ID_OK); }), wxID_OK);
+            EXPECT_EQ(mvtest::ModalRun::Run(*c.dialog, [&] { c.ClickButton(CustomizeFrame::ID_OK); }), wxID_OK);
         }
         const auto after = copy.ReadCatalog();
         ASSERT_TRUE(after);
@@ -357,7 +360,7 @@ TEST_F(CustomizeTest, WithoutOkTheCatalogStays)
         ASSERT_TRUE(c.Show());
         c.ClickBox(c.tree->GetCategoryItem(general));
         c.ClickButton(CustomizeFrame::ID_UNCHECK_ALL);
-        const int code = RunModal(*c.dialog, [&] {
+        const int code = mvtest::ModalRun::Run(*c.dialog, [&] {
             if (button != kEscape)
                 return c.ClickButton(button);
             ptest::MoveTo(c.dialog, wxPoint(60, 20));
@@ -400,16 +403,20 @@ TEST_F(CustomizeTest, AFailedWriteIsReportedAndTheDialogStaysOpen)
         ASSERT_TRUE(c.Show());
         c.ClickBox(c.tree->GetCategoryItem(general));
         const int unchecked = c.tree->GetCheckState(c.tree->GetCategoryItem(general));
-        MessageBoxAnswer boxes(std::string("customize-failed-") + std::to_string(k.fault + 1));
+        mvtest::BoxDriver boxes(mvtest::BoxDriver::Answer::BY_KEY);
+        const std::string shot = std::string("customize-failed-") + std::to_string(k.fault + 1);
+        boxes.SetLook([shot](wxMessageDialog&, GtkWidget*) {
+            ptest::Screenshot(shot);
+        });
         bool openAfterOk = false;
         int stateAfterOk = -1;
-        const int code = RunModal(*c.dialog, [&] {
+        const int code = mvtest::ModalRun::Run(*c.dialog, [&] {
             {
                 std::unique_ptr<FileSizeLimit> limit;
                 if (k.fault < 0)
                     limit = std::make_unique<FileSizeLimit>(200);
                 c.ClickButton(CustomizeFrame::ID_OK);
-                ptest::WaitFor([&] { return !boxes.messages().empty(); });
+                mvtest::Await::Until([&] { return !boxes.messages().empty(); });
             }
             ptest::Pump(600);
             openAfterOk = c.dialog->IsModal();
@@ -460,7 +467,7 @@ TEST_F(CustomizeTest, WhatOkHidesLeavesBothLevelsOfTheChooserAndComesBack)
     // The chooser's customise button, then in the dialog: one profile of
     // "General Video" and all of "Web Video" unchecked, OK; or check all, OK.
     auto customise = [&](bool hide) {
-        ModalAnswer answer(CLASSINFO(CheckTreeDialog), [&](wxDialog* open) {
+        mvtest::BoxDriver answer(CLASSINFO(CheckTreeDialog), [&](wxDialog* open) {
             Customizer c(static_cast<CheckTreeDialog*>(open), false);
             const auto document = copy.ReadCatalog();
             if (hide) {
@@ -478,7 +485,7 @@ TEST_F(CustomizeTest, WhatOkHidesLeavesBothLevelsOfTheChooserAndComesBack)
         });
         ptest::OpenChooser(combo);
         ClickCentre(popup->FindWindow(MyPopupMenu::ID_CUSTOMIZE));
-        EXPECT_TRUE(ptest::WaitFor([&] { return answer.seen() == 1; }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return answer.handled() == 1; }));
         ptest::Pump(200);
     };
     // What the opened chooser lists: its categories, and its profiles
@@ -494,7 +501,7 @@ TEST_F(CustomizeTest, WhatOkHidesLeavesBothLevelsOfTheChooserAndComesBack)
         const auto at = std::find(now.categories.begin(), now.categories.end(), "General Video");
         EXPECT_NE(at, now.categories.end());
         ptest::MoveTo(ptest::CategoryRowPoint(combo, int(at - now.categories.begin())));
-        ptest::WaitFor([&] { return popup->GetLeafMenu()->GetCategory() == "General Video"; });
+        mvtest::Await::Until([&] { return popup->GetLeafMenu()->GetCategory() == "General Video"; });
         now.general = Aliases(popup->GetLeafMenu()->GetItems());
         ptest::Screenshot("chooser-after-customise");
         popup->HidePopup();

@@ -2,6 +2,8 @@
 // program folder with the real file list, profile, output folder and start
 // panes, player and converter: the saved profile is offered, gets its size
 // estimate and converts a clip, and still converts it once hidden.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "FormatCatalog.h"
 #include "LiveCatalog.h"
 #include "MenuItemArray.h"
@@ -67,21 +69,21 @@ TEST(LiveCatalog, SavedProfileIsOfferedEstimatedAndConverted)
     // The settings button, then "Save Profile As" under a new name, then
     // the editor closed.
     {
-        ModalAnswer names(CLASSINFO(wxTextEntryDialog), [](wxDialog* dialog) {
+        mvtest::BoxDriver names(CLASSINFO(wxTextEntryDialog), [](wxDialog* dialog) {
             static_cast<wxTextEntryDialog*>(dialog)->SetValue("My Small MP4");
             return wxID_OK;
         });
-        ModalAnswer editor(CLASSINFO(SettingDialog), [&](wxDialog* dialog) {
+        mvtest::BoxDriver editor(CLASSINFO(SettingDialog), [&](wxDialog* dialog) {
             auto* frame = static_cast<SettingFrame*>(dialog->FindWindow(SettingFrame::ID_SETTING_FRAME));
-            EXPECT_TRUE(ptest::WaitFor([&] { return frame->IsCatalogLoaded(); }));
+            EXPECT_TRUE(mvtest::Await::Until([&] { return frame->IsCatalogLoaded(); }));
             ClickCentre(frame->FindWindow(SettingFrame::ID_SAVE_AS));
-            EXPECT_TRUE(ptest::WaitFor([&] { return names.seen() == 1; }));
+            EXPECT_TRUE(mvtest::Await::Until([&] { return names.handled() == 1; }));
             ptest::Pump(100);
             ClickCentre(frame->FindWindow(SettingFrame::ID_CANCEL));
             return wxID_CANCEL;
         });
         ClickCentre(pane->FindWindow(ProfileWindow::ID_SETTINGS_BUTTON));
-        ASSERT_TRUE(ptest::WaitFor([&] { return editor.seen() == 1 && names.seen() == 1; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return editor.handled() == 1 && names.handled() == 1; }));
         ptest::Pump(200);
     }
 
@@ -97,7 +99,7 @@ TEST(LiveCatalog, SavedProfileIsOfferedEstimatedAndConverted)
 
     // Converted with the copied parameters: the source profile's codec.
     {
-        MessageBoxAnswer boxes;
+        mvtest::BoxDriver boxes(mvtest::BoxDriver::Answer::BY_KEY);
         run.start->RunConversion();
         ASSERT_EQ(boxes.messages().size(), 1u);
         EXPECT_FALSE(boxes.messages()[0].Contains("failed")) << boxes.messages()[0];
@@ -119,7 +121,7 @@ TEST(LiveCatalog, SavedProfileIsOfferedEstimatedAndConverted)
     user->AddAttribute("isShow", "0");
     ASSERT_TRUE(LiveCatalog::Save(*hidden, 1));
     {
-        MessageBoxAnswer boxes;
+        mvtest::BoxDriver boxes(mvtest::BoxDriver::Answer::BY_KEY);
         run.start->RunConversion();
         ASSERT_EQ(boxes.messages().size(), 1u);
         EXPECT_FALSE(boxes.messages()[0].Contains("failed")) << boxes.messages()[0];

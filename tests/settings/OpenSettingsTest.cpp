@@ -1,6 +1,8 @@
 // The profile pane opens the settings editor from its settings button and on
 // NOTIFY_OPEN_SETTINGS, and OK there reaches the pane's chooser; the
 // chooser's customise button opens the Customize Profile dialog.
+#include "Await.h"
+#include "BoxDriver.h"
 #include "CheckTreeDialog.h"
 #include "CheckedTreeCtrl.h"
 #include "CustomizeFrame.h"
@@ -35,7 +37,7 @@ TEST(OpenSettings, ButtonAndCodeSeventeenOpenTheEditor)
     // The first opening ends with OK, the second with Cancel.
     int opened = 0;
     wxString shown;
-    ModalAnswer answer(CLASSINFO(SettingDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver answer(CLASSINFO(SettingDialog), [&](wxDialog* dialog) {
         auto* editor = dynamic_cast<SettingFrame*>(dialog->FindWindow(SettingFrame::ID_SETTING_FRAME));
         EXPECT_TRUE(editor);
         if (!editor)
@@ -45,7 +47,7 @@ TEST(OpenSettings, ButtonAndCodeSeventeenOpenTheEditor)
         return wxID_CANCEL;
     });
     ClickCentre(pane->GetSettingsButton());
-    ASSERT_TRUE(ptest::WaitFor([&] { return answer.seen() == 1; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return answer.handled() == 1; }));
     EXPECT_FALSE(shown.empty());
     EXPECT_EQ(pane->GetProfileText(), shown);
 
@@ -54,7 +56,7 @@ TEST(OpenSettings, ButtonAndCodeSeventeenOpenTheEditor)
     pane->GetCombo()->SetValue("kept");
     sender.Attach(pane);
     sender.Notify(nullptr);
-    EXPECT_EQ(answer.seen(), 2);
+    EXPECT_EQ(answer.handled(), 2);
     EXPECT_EQ(pane->GetProfileText(), "kept");
     frame->Destroy();
     ptest::Pump(50);
@@ -73,13 +75,13 @@ TEST(OpenSettings, ChoosersCustomiseButtonOpensTheCustomiser)
     ASSERT_TRUE(customise);
 
     bool popupHidden = false;
-    ModalAnswer answer(CLASSINFO(CheckTreeDialog), [&](wxDialog* dialog) {
+    mvtest::BoxDriver answer(CLASSINFO(CheckTreeDialog), [&](wxDialog* dialog) {
         popupHidden = !popup->IsShown();
         EXPECT_GT(static_cast<CheckTreeDialog*>(dialog)->GetFrame()->GetTree()->GetCategoryCount(), 0u);
         return wxID_OK;
     });
     ClickCentre(customise);
-    EXPECT_TRUE(ptest::WaitFor([&] { return answer.seen() == 1; }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return answer.handled() == 1; }));
     EXPECT_TRUE(popupHidden);
     frame->Destroy();
     ptest::Pump(50);

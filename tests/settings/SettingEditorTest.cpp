@@ -2,6 +2,9 @@
 // option lists from "settings.bin", "Save Profile As" into "User Defined"
 // (every other group kept, never a broken file), and OK making the chosen
 // profile current and telling the file list.
+#include "Await.h"
+#include "BoxDriver.h"
+#include "ModalRun.h"
 #include "CatalogLoadJob.h"
 #include "CatalogWriter.h"
 #include "FormatCatalog.h"
@@ -54,7 +57,7 @@ struct Editor {
     bool ShowLoaded()
     {
         return frame && ptest::ShowAndWait(dialog) &&
-               ptest::WaitFor([&] { return frame->IsCatalogLoaded(); });
+               mvtest::Await::Until([&] { return frame->IsCatalogLoaded(); });
     }
     void ClickButton(int id) const
     {
@@ -86,7 +89,7 @@ struct NameAnswers {
     }
     std::vector<Answer> list;
     std::vector<wxString> offered;
-    ModalAnswer hook;
+    mvtest::BoxDriver hook;
 };
 
 std::vector<wxString> Entries(const wxChoice* choice)
@@ -305,11 +308,11 @@ TEST_F(SettingEditorTest, SaveProfileAsAddsAUserProfileAndKeepsEveryGroup)
     {
         NameAnswers answer({{"My Copy", wxID_OK}});
         editor.ClickButton(SettingFrame::ID_SAVE_AS);
-        EXPECT_TRUE(ptest::WaitFor([&] { return answer.hook.seen() == 1; }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return answer.hook.handled() == 1; }));
         ASSERT_FALSE(answer.offered.empty());
         EXPECT_EQ(answer.offered[0], alias);
         editor.ClickButton(SettingFrame::ID_SAVE_AS);
-        EXPECT_TRUE(ptest::WaitFor([&] { return answer.hook.seen() == 2; }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return answer.hook.handled() == 2; }));
     }
     // The editor stays open with its chooser as it was.
     EXPECT_TRUE(editor.dialog->IsShown());
@@ -359,15 +362,15 @@ TEST_F(SettingEditorTest, NoNameChangesNothing)
     const std::string bytes = copy.CatalogBytes();
     Editor editor;
     ASSERT_TRUE(editor.ShowLoaded());
-    MessageBoxAnswer boxes;
+    mvtest::BoxDriver boxes(mvtest::BoxDriver::Answer::BY_KEY);
     for (const NameAnswers::Answer& a : {NameAnswers::Answer{"Name", wxID_CANCEL},
                                          NameAnswers::Answer{"", wxID_OK}}) {
         SCOPED_TRACE(a.name.ToStdString());
         NameAnswers answers({a});
         editor.ClickButton(SettingFrame::ID_SAVE_AS);
-        EXPECT_TRUE(ptest::WaitFor([&] { return answers.hook.seen() == 1; }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return answers.hook.handled() == 1; }));
         ptest::Pump(100);
-        EXPECT_EQ(answers.hook.seen(), 1) << "asked once only";
+        EXPECT_EQ(answers.hook.handled(), 1) << "asked once only";
         EXPECT_EQ(copy.CatalogBytes(), bytes);
     }
     EXPECT_TRUE(boxes.messages().empty());
@@ -400,12 +403,16 @@ TEST_F(SettingEditorTest, AFailedWriteIsReportedAndTheNameAskedAgain)
         {
             // Typed, refused, asked again with what was typed, then given up.
             NameAnswers answers({{"My Small MP4", wxID_OK}, {"", wxID_CANCEL}});
-            MessageBoxAnswer boxes(std::string("save-failed-") + std::to_string(c.fault + 1));
+            mvtest::BoxDriver boxes(mvtest::BoxDriver::Answer::BY_KEY);
+            const std::string shot = std::string("save-failed-") + std::to_string(c.fault + 1);
+            boxes.SetLook([shot](wxMessageDialog&, GtkWidget*) {
+                ptest::Screenshot(shot);
+            });
             std::unique_ptr<FileSizeLimit> limit;
             if (c.fault < 0)
                 limit = std::make_unique<FileSizeLimit>(200);
             editor.ClickButton(SettingFrame::ID_SAVE_AS);
-            EXPECT_TRUE(ptest::WaitFor([&] { return answers.hook.seen() == 2; }));
+            EXPECT_TRUE(mvtest::Await::Until([&] { return answers.hook.handled() == 2; }));
             limit.reset();
             ASSERT_EQ(boxes.messages().size(), 1u);
             const wxString message = boxes.messages()[0];
@@ -423,7 +430,7 @@ TEST_F(SettingEditorTest, AFailedWriteIsReportedAndTheNameAskedAgain)
     // Then the next save works and adds just one.
     NameAnswers answer({{"After", wxID_OK}});
     editor.ClickButton(SettingFrame::ID_SAVE_AS);
-    EXPECT_TRUE(ptest::WaitFor([&] { return answer.hook.seen() == 1; }));
+    EXPECT_TRUE(mvtest::Await::Until([&] { return answer.hook.handled() == 1; }));
     const auto after = copy.ReadCatalog();
     ASSERT_TRUE(after);
     const auto added = Elements(Group(*after, "User Defined"));
@@ -457,7 +464,7 @@ TEST_F(SettingEditorTest, SaveKeepsWhatAnotherEditorSavedMeanwhile)
         const wxString alias = otherProcess ? "Later there" : "Later here";
         NameAnswers answer({{alias, wxID_OK}});
         editor.ClickButton(SettingFrame::ID_SAVE_AS);
-        ASSERT_TRUE(ptest::WaitFor([&] { return answer.hook.seen() == 1; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return answer.hook.handled() == 1; }));
         const auto after = copy.ReadCatalog();
         ASSERT_TRUE(after);
         EXPECT_EQ(Group(*after, "Web Video")->GetAttribute("isShow"), otherProcess ? "0" : "5");
@@ -541,7 +548,7 @@ TEST_F(SettingEditorTest, OkMakesTheChosenProfileCurrentAndTellsTheFileList)
         Editor editor;
         ASSERT_TRUE(editor.ShowLoaded());
         ProfileComboBox* chooser = editor.frame->GetChooser();
-        const int code = RunModal(*editor.dialog, [&] {
+        const int code = mvtest::ModalRun::Run(*editor.dialog, [&] {
             if (c.choose) {
                 ptest::ChooseProfile(chooser, categoryRow, 1);
                 EXPECT_EQ(chooser->GetValue(), chosen->GetAttribute("alias"));
@@ -588,8 +595,8 @@ TEST_F(SettingEditorTest, ClosingWhileTheCatalogLoadsIsSafe)
         dialog->Destroy();
         ptest::Pump(5);
     }
-    EXPECT_TRUE(ptest::WaitFor([&] {
+    EXPECT_TRUE(mvtest::Await::Until([&] {
         return std::all_of(loads.begin(), loads.end(), [](const auto& load) { return load.expired(); });
-    }, 20000));
+    }));
     ptest::Pump(100);
 }

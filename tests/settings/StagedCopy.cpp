@@ -136,84 +136,10 @@ wxString TextWithoutShow(const wxXmlDocument& document)
     return XmlText(copy);
 }
 
-ModalAnswer::ModalAnswer(wxClassInfo* type, Handler handle) : m_type(type), m_handle(std::move(handle))
-{
-    Register();
-}
-
-ModalAnswer::~ModalAnswer()
-{
-    Unregister();
-}
-
-int ModalAnswer::Enter(wxDialog* dialog)
-{
-    if (!dialog->IsKindOf(m_type))
-        return wxID_NONE;
-    ++m_seen;
-    // Runs once the dialog's own loop is up.
-    dialog->CallAfter([this, dialog] {
-        const int code = m_handle(dialog);
-        if (dialog->IsModal())
-            dialog->EndModal(code);
-    });
-    return wxID_NONE;
-}
-
-int RunModal(wxDialog& dialog, const std::function<void()>& during, int limitMs)
-{
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ADD_FAILURE() << "the dialog did not end in time";
-        if (dialog.IsModal())
-            dialog.EndModal(-1);
-    });
-    guard.StartOnce(limitMs);
-    if (during)
-        dialog.CallAfter(during);
-    return dialog.ShowModal();
-}
-
 void ClickCentre(wxWindow* window)
 {
     const wxSize size = window->GetSize();
     ptest::Click(window, wxPoint(size.x / 2, size.y / 2));
-}
-
-MessageBoxAnswer::MessageBoxAnswer(const std::string& screenshot) : m_screenshot(screenshot)
-{
-    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        if (!m_open)
-            return;
-        if (!m_screenshot.empty()) {
-            ptest::Screenshot(m_screenshot);
-            m_screenshot.clear();
-        }
-        wxUIActionSimulator sim;
-        sim.Char(WXK_RETURN);
-    });
-    m_timer.Start(400);
-    Register();
-}
-
-MessageBoxAnswer::~MessageBoxAnswer()
-{
-    Unregister();
-}
-
-int MessageBoxAnswer::Enter(wxDialog* dialog)
-{
-    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-        m_messages.push_back(box->GetMessage());
-        m_open = dialog;
-    }
-    return wxID_NONE;
-}
-
-void MessageBoxAnswer::Exit(wxDialog* dialog)
-{
-    if (dialog == m_open)
-        m_open = nullptr;
 }
 
 struct FileSizeLimit::Saved {

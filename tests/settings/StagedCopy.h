@@ -9,8 +9,6 @@
 #include "TestSupport.h"
 
 #include <wx/dialog.h>
-#include <wx/modalhook.h>
-#include <wx/timer.h>
 #include <wx/xml/xml.h>
 
 #include <functional>
@@ -56,30 +54,6 @@ wxXmlNode* Group(const wxXmlDocument& document, const wxString& id);
 // A copy of the document with every "isShow" attribute taken out.
 wxString TextWithoutShow(const wxXmlDocument& document);
 
-// Answers every modal dialog of the given class that opens while it lives:
-// handle(dialog) runs inside the dialog's loop, then the dialog ends with the
-// code it returns.
-class ModalAnswer : public wxModalDialogHook {
-public:
-    using Handler = std::function<int(wxDialog*)>;
-    ModalAnswer(wxClassInfo* type, Handler handle);
-    ~ModalAnswer() override;
-    int seen() const { return m_seen; }
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
-
-private:
-    wxClassInfo* m_type;
-    Handler m_handle;
-    int m_seen = 0;
-};
-
-// Runs the dialog modally; `during` runs once its loop is up. A dialog still
-// open after the limit is ended with -1.
-int RunModal(wxDialog& dialog, const std::function<void()>& during, int limitMs = 20000);
-
 // A pointer click in the middle of the window.
 void ClickCentre(wxWindow* window);
 
@@ -90,25 +64,6 @@ public:
         : mvtest::FolderFault(kind == READ_ONLY ? copy.Root() : copy.Root() + "/Plugin", kind)
     {
     }
-};
-
-// Records every message box and, while one is open, presses Return on it
-// (the real key) after a short look. Other dialogs are left alone.
-class MessageBoxAnswer : public wxModalDialogHook {
-public:
-    explicit MessageBoxAnswer(const std::string& screenshot = "");
-    ~MessageBoxAnswer() override;
-    const std::vector<wxString>& messages() const { return m_messages; }
-
-protected:
-    int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog* dialog) override;
-
-private:
-    wxTimer m_timer;
-    wxDialog* m_open = nullptr;
-    std::string m_screenshot;
-    std::vector<wxString> m_messages;
 };
 
 // Limits the size of files this process writes, as a full disk would.
