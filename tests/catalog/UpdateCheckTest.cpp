@@ -19,6 +19,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include "Await.h"
 #include "CatalogFixture.h"
 #include "EventTypes.h"
 #include "LoopbackHttpServer.h"
@@ -42,17 +43,13 @@ const char* const kValidReply = R"(<?xml version="1.0" encoding="UTF-8"?>
  <product name="Tarvelin Merovant" version="2.3.0" date="2026-11-01"/>
 </versions>)";
 
-// Runs the GUI thread's pending work until `done` or the time is up.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+// Handles everything queued to the GUI thread so far.
+void Drain(wxEvtHandler* handler)
 {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
+    bool reached = false;
+    handler->CallAfter([&] { reached = true; });
+    EXPECT_TRUE(mvtest::Await::Until([&] { return reached; }));
+    wxTheApp->ProcessPendingEvents();
 }
 
 void ClearProxies()
@@ -147,14 +144,14 @@ protected:
     }
 
     // The check run against `base`; its events taken.
-    void Check(const std::string& base, std::chrono::milliseconds limit = 5s)
+    void Check(const std::string& base)
     {
         results.clear();
         ids.clear();
         auto options = Options(base);
         options->CheckForUpdate();
         EXPECT_TRUE(results.empty()) << "the result is queued, not sent at once";
-        PumpUntil([&] { return !options->IsCheckingForUpdate(); }, limit);
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !options->IsCheckingForUpdate(); }));
         wxTheApp->ProcessPendingEvents();
     }
 
@@ -344,7 +341,7 @@ TEST_F(UpdateCheck, DrippingReplyEndsAtTheDeadline)
     drip.msPerByte = 1000;
     server.Set("/mv-update.xml", drip);
     const auto start = std::chrono::steady_clock::now();
-    Check(server.Base() + "/mv", 40s);
+    Check(server.Base() + "/mv");
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(results, (std::vector<std::string>{""}));
     EXPECT_LT(took, std::chrono::seconds(OptionDomain::kFetchTimeoutSeconds + 10));
@@ -402,15 +399,17 @@ TEST_F(UpdateCheck, EveryStallEndsAtTheDeadlineAndAtOnceOnClose)
         EXPECT_TRUE(run.waited->IsCheckingForUpdate() && run.closed->IsCheckingForUpdate()) << row.name;
         runs.push_back(std::move(run));
     }
-    ASSERT_TRUE(PumpUntil([&] { return net.Questions() >= 4; }, 5s)) << "the lookups did not start";
-    PumpUntil([] { return false; }, 1500ms);
+    ASSERT_TRUE(mvtest::Await::Until([&] { return net.Questions() >= 4; })) << "the lookups did not start";
+    // Half of them are closed while they stall.
+    const auto stalled = std::chrono::steady_clock::now() + 1500ms;
+    mvtest::Await::Until([&] { return std::chrono::steady_clock::now() >= stalled; });
     for (Run& run : runs) {
         const auto closing = std::chrono::steady_clock::now();
         run.closed.reset();
         run.closing = std::chrono::steady_clock::now() - closing;
     }
     const size_t rowCount = std::size(rows);
-    PumpUntil([&] {
+    mvtest::Await::Until([&] {
         const auto now = std::chrono::steady_clock::now();
         size_t ended = 0;
         for (Run& run : runs) {
@@ -419,7 +418,7 @@ TEST_F(UpdateCheck, EveryStallEndsAtTheDeadlineAndAtOnceOnClose)
             ended += run.ended != std::chrono::steady_clock::duration();
         }
         return ended == rowCount;
-    }, 40s);
+    });
     wxTheApp->ProcessPendingEvents();
 
     const auto deadline = std::chrono::seconds(OptionDomain::kFetchTimeoutSeconds);
@@ -469,7 +468,7 @@ TEST(UrlFetchTest, DeadlineCoversTheWholeTransferAndSizeIsBounded)
             ok = k;
             body = b;
         }));
-        EXPECT_TRUE(PumpUntil([&] { return calls > 0; }, 10s)) << c.path;
+        EXPECT_TRUE(mvtest::Await::Until([&] { return calls > 0; })) << c.path;
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.path;
         EXPECT_EQ(calls, 1) << c.path;
         EXPECT_EQ(ok, c.ok) << c.path;
@@ -507,13 +506,14 @@ TEST_F(UpdateCheck, DestroyingTheOwnerDuringACheckCancelsIt)
         ASSERT_TRUE(options->IsCheckingForUpdate());
         // A second request while one runs is not a second check.
         options->CheckForUpdate();
-        ASSERT_TRUE(PumpUntil([&] { return !server.Requests().empty(); }, 3s));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return !server.Requests().empty(); }));
         std::this_thread::sleep_for(200ms);
         const auto start = std::chrono::steady_clock::now();
         options.reset();
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the owner waited for the server";
-        EXPECT_TRUE(PumpUntil([&] { return server.Abandoned() == 1; }, 3s)) << "the transfer goes on";
-        PumpUntil([] { return false; }, 300ms);
+        EXPECT_TRUE(mvtest::Await::Until([&] { return server.Abandoned() == 1; })) << "the transfer goes on";
+        // The owner joined its fetch's thread: whatever it queued is queued.
+        Drain(frame);
         EXPECT_TRUE(results.empty());
         EXPECT_EQ(server.Requests().size(), 1u);
     }

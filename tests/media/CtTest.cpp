@@ -1,5 +1,6 @@
 // ZR_Ct through its exported tables: real conversions with ffmpeg, stop, pause,
 // failures, awkward names, and the quoting of command lines.
+#include "Await.h"
 #include "MediaSet.h"
 #include "QuotedArgs.h"
 #include "SpecialFiles.h"
@@ -39,8 +40,6 @@ namespace {
 
 // One encoder thread in every conversion: bounded work beside a loaded machine.
 const char* kFastParams = "-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1";
-// A wait for what must come gives up after this: a hang, not a slow machine.
-constexpr auto kHangCeiling = std::chrono::seconds(120);
 
 std::string Quote(const std::string& path)
 {
@@ -136,10 +135,7 @@ protected:
                                        "-vcodec libx264 -preset ultrafast -threads 1 -acodec aac", out);
         result = -1;
         worker = std::thread([this, line, &result] { result = Run(line); });
-        auto until = Clock::now() + kHangCeiling;
-        while (progress.calls == 0 && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_GT(progress.calls.load(), 0);
+        ASSERT_TRUE(Await::Until([&] { return progress.calls > 0; }));
     }
 
     TempDir dir;
@@ -668,10 +664,7 @@ TEST_F(CtTest, RunStartRemovesOnlyAbandonedTemporaries)
                 left += ProcessesMentioning(".mv-" + std::to_string(writer) + "-").size();
             return left;
         };
-        auto until = Clock::now() + kHangCeiling;
-        while (ffmpegsLeft() > 0 && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_EQ(ffmpegsLeft(), 0u);
+        ASSERT_TRUE(Await::Until([&] { return ffmpegsLeft() == 0; }));
     }
     const int old = 11;  // minutes
     // A case that cannot be made here is a plain abandoned temporary.

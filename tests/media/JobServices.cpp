@@ -1,6 +1,7 @@
 #include "JobServices.h"
 
 #include "AppServices.h"
+#include "Await.h"
 #include "NoServices.h"
 #include "ProgressTarget.h"
 #include "ZR_Py.h"
@@ -137,16 +138,16 @@ void ScriptedConverter::Release(int count)
     changed.notify_all();
 }
 
-bool ScriptedConverter::WaitRunning(int index, int ms)
+bool ScriptedConverter::WaitRunning(int index)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return running == index; });
+    return changed.wait_for(lock, mvtest::Await::kHangCeiling, [&] { return running == index; });
 }
 
-bool ScriptedConverter::WaitLines(size_t count, int ms)
+bool ScriptedConverter::WaitLines(size_t count)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, std::chrono::milliseconds(ms), [&] { return lines.size() >= count; });
+    return changed.wait_for(lock, mvtest::Await::kHangCeiling, [&] { return lines.size() >= count; });
 }
 
 void InstallRealServices()

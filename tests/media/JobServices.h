@@ -45,8 +45,9 @@ struct ScriptedConverter {
 
     // Test side.
     void Release(int count = 1);
-    bool WaitRunning(int index, int ms = 60000);
-    bool WaitLines(size_t count, int ms = 60000);
+    // False only at the hang ceiling (Await).
+    bool WaitRunning(int index);
+    bool WaitLines(size_t count);
 
     static ScriptedConverter* current;
 };

@@ -2,6 +2,7 @@
 // visiting, events, row texts and records; progress, pause, stop and failure.
 #include "AppServices.h"
 #include "AppSettings.h"
+#include "Await.h"
 #include "ConvertJob.h"
 #include "EventTypes.h"
 #include "FormatCatalog.h"
@@ -90,14 +91,6 @@ std::vector<Cell> Cells()
     return g_cells;
 }
 
-// Gives up only on a hang: real conversions on a loaded machine take long.
-void WaitFor(const std::function<bool()>& done, int ms = 120000)
-{
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
 std::unique_ptr<wxXmlDocument> Catalog(const wxString& id, const wxString& params)
 {
     auto doc = std::make_unique<wxXmlDocument>();
@@ -141,7 +134,7 @@ protected:
     void RunJob()
     {
         ASSERT_EQ(StartTaskThread(CreateImportThread(&job)), wxTHREAD_NO_ERROR);
-        WaitFor([&] { return !sink.Drain().empty() && !job.end.Running(); });
+        Await::Until([&] { return !sink.Drain().empty() && !job.end.Running(); });
         job.WaitForEnd();
     }
     std::string Add(const std::string& name, Media kind)
@@ -386,7 +379,7 @@ protected:
     }
     void WaitFinished()
     {
-        WaitFor([&] { return job->status == 0; });
+        Await::Until([&] { return job->status == 0; });
         ASSERT_EQ(job->status.load(), 0);
         job->WaitForEnd();
     }

@@ -1,6 +1,7 @@
 // The playback job with real windows: positions and the end event reach the
 // event window, frames reach the canvas as copies, and stopping or closing
 // silences the callbacks.
+#include "Await.h"
 #include "EventTypes.h"
 #include "JobServices.h"
 #include "MediaInfo.h"
@@ -27,9 +28,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
-
-// A wait for what must come gives up after this: a hang, not a slow machine.
-constexpr int kHangCeilingMs = 120000;
 
 class PlayJobTest : public ::testing::Test {
 protected:
@@ -74,11 +72,11 @@ protected:
         loop.reset();
         UninstallServices();
     }
-    // Runs the toolkit's events for a while, or until `until` holds.
-    void Pump(int ms, const std::function<bool()>& until = nullptr)
+    // Runs the toolkit's events for a while.
+    void Pump(int ms)
     {
         auto end = Clock::now() + std::chrono::milliseconds(ms);
-        while (Clock::now() < end && !(until && until())) {
+        while (Clock::now() < end) {
             while (loop->Pending())
                 loop->Dispatch();
             wxTheApp->ProcessPendingEvents();
@@ -86,15 +84,16 @@ protected:
         }
     }
 
-    // After what was queued has been handled, nothing new arrives for a while.
-    void ExpectQuiet(int ms)
+    // Once the playback thread has finished, handles everything it queued
+    // and paints what it asked to repaint: nothing more can come after.
+    void DrainFinishedThread()
     {
-        Pump(100);
-        size_t seen = positions.size();
-        int painted = paints;
-        Pump(ms);
-        EXPECT_EQ(positions.size(), seen);
-        EXPECT_EQ(paints, painted);
+        ASSERT_TRUE(Await::Until([&] { return !job || !job->Running(); })) << "the thread did not end";
+        bool reached = false;
+        frame->CallAfter([&] { reached = true; });
+        ASSERT_TRUE(Await::Until([&] { return reached; }));
+        wxTheApp->ProcessPendingEvents();
+        canvas->Update();
     }
 
     wxFrame* frame = nullptr;
@@ -124,9 +123,9 @@ TEST_F(PlayJobTest, PlaysToTheEndWithOneEndEvent)
     media.path = wxString::FromUTF8(dir / name);
     ASSERT_TRUE(StartPlayJob(job.get()));
     EXPECT_FALSE(job->finished.load());
-    Pump(kHangCeilingMs, [&] { return ends > 0; });
+    ASSERT_TRUE(Await::Until([&] { return ends > 0; }));
     EXPECT_EQ(ends, 1);
-    Pump(300);
+    DrainFinishedThread();
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(job->finished.load());
     EXPECT_FALSE(job->Running());
@@ -146,14 +145,14 @@ TEST_F(PlayJobTest, StopSilencesAndWaitsForTheThread)
 {
     media.path = wxString::FromUTF8(MediaPath(Media::Long));
     ASSERT_TRUE(StartPlayJob(job.get()));
-    Pump(kHangCeilingMs, [&] { return positions.size() >= 2 && paints > 3; });
+    ASSERT_TRUE(Await::Until([&] { return positions.size() >= 2 && paints > 3; }));
     RunQueueWait waited;
     auto t0 = Clock::now();
     StopPlayJob(job.get());
     // Far less than the 40 s left to play, however loaded the machine.
     EXPECT_LT(Since(t0), 0.5 + waited.MayRunLateBy());
     EXPECT_FALSE(job->Running());
-    ExpectQuiet(400);
+    DrainFinishedThread();
     EXPECT_EQ(ends, 1);
 }
 
@@ -161,10 +160,22 @@ TEST_F(PlayJobTest, SilencedCallbacksPostNothing)
 {
     media.path = wxString::FromUTF8(MediaPath(Media::Long));
     ASSERT_TRUE(StartPlayJob(job.get()));
-    Pump(kHangCeilingMs, [&] { return positions.size() >= 2; });
+    ASSERT_TRUE(Await::Until([&] { return positions.size() >= 2; }));
     job->Silence();
-    ExpectQuiet(1200);
     EXPECT_TRUE(job->Running()) << "the player still plays, quietly";
+    // What was queued before the silence is handled; then the player plays
+    // its last two seconds to the end, calling back all the while.
+    bool reached = false;
+    frame->CallAfter([&] { reached = true; });
+    ASSERT_TRUE(Await::Until([&] { return reached; }));
+    canvas->Update();
+    const size_t seen = positions.size();
+    const int painted = paints;
+    PlayerSeek(38, 0);
+    DrainFinishedThread();
+    EXPECT_EQ(positions.size(), seen);
+    EXPECT_EQ(paints, painted);
+    EXPECT_EQ(ends, 1) << "the end is still told";
     StopPlayJob(job.get());
     EXPECT_FALSE(job->Running());
 }
@@ -173,16 +184,16 @@ TEST_F(PlayJobTest, ClosingWhilePlayingAndRestarting)
 {
     media.path = wxString::FromUTF8(MediaPath(Media::Long));
     ASSERT_TRUE(StartPlayJob(job.get()));
-    Pump(kHangCeilingMs, [&] { return !positions.empty(); });
+    ASSERT_TRUE(Await::Until([&] { return !positions.empty(); }));
     // A second start stops the first playback before it plays again.
     ASSERT_TRUE(StartPlayJob(job.get()));
-    Pump(kHangCeilingMs, [&] { return ends == 1 && paints > 3; });
+    ASSERT_TRUE(Await::Until([&] { return ends == 1 && paints > 3; }));
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(job->Running());
     // The owner goes away while playing: the record waits for its thread.
     job.reset();
-    Pump(kHangCeilingMs, [&] { return ends == 2; });
-    Pump(100);
+    ASSERT_TRUE(Await::Until([&] { return ends == 2; }));
+    DrainFinishedThread();
     EXPECT_EQ(ends, 2);
 }
 
@@ -192,7 +203,7 @@ TEST_F(PlayJobTest, UnplayableFileEndsAtOnce)
     RunQueueWait waited;
     auto t0 = Clock::now();
     ASSERT_TRUE(StartPlayJob(job.get()));
-    Pump(kHangCeilingMs, [&] { return ends > 0; });
+    ASSERT_TRUE(Await::Until([&] { return ends > 0; }));
     EXPECT_LT(Since(t0), 2.0 + waited.MayRunLateBy());
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(positions.empty());

@@ -1,6 +1,7 @@
 // ZR_Py's player through its exported tables: real-time playback with its
 // controls arriving from another thread. These tests measure time and run
 // apart from each other (see CMakeLists.txt).
+#include "Await.h"
 #include "MediaSet.h"
 #include "PyFixture.h"
 #include "RunQueueWait.h"
@@ -32,8 +33,6 @@ constexpr double kLateAllowance = 4.0;
 constexpr double kLateAllowance = 1.0;
 #endif
 
-// A wait for what must come gives up after this: a hang, not a slow machine.
-constexpr auto kHangCeiling = std::chrono::seconds(60);
 
 // `lost`: how late what the machine took meanwhile may make the player
 // (RunQueueWait::MayRunLateBy). Playback cannot run early for any load.
@@ -138,10 +137,7 @@ protected:
     double Lost() { return waited.MayRunLateBy(); }
     void WaitFrames(int n)
     {
-        auto until = Clock::now() + kHangCeiling;
-        while (seen.frames < n && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_GE(seen.frames.load(), n);
+        ASSERT_TRUE(Await::Until([&] { return seen.frames >= n; })) << seen.frames.load() << " frames";
     }
     // After a pause: waits until no frame has come for 200 ms (a frame
     // already on its way may still arrive) and returns the count then.
@@ -296,14 +292,11 @@ TEST_F(PyTest, SeekJumpsForwardAndBack)
     Start(MediaPath(Media::Long));
     WaitFrames(5);
     py->Seek(py->handle, 30, 0);
-    auto until = Clock::now() + kHangCeiling;
     auto sawPosition = [this](int p) {
         std::lock_guard<std::mutex> lock(seen.mutex);
         return !seen.positions.empty() && seen.positions.back() == p;
     };
-    while (!sawPosition(30) && Clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(sawPosition(30));
+    EXPECT_TRUE(Await::Until([&] { return sawPosition(30); }));
     py->Seek(py->handle, 38, 0);
     worker.join();
     EXPECT_EQ(result.load(), ZR_PY_ENDED);
@@ -408,9 +401,7 @@ TEST_F(PyTest, PlayAndSeekShowTheFirstPictureHoweverLongDecodingTakes)
     // Well past the start, then back to it. A starved machine decodes the
     // pictures slowly: the seek waits for picture 30 however long it takes.
     auto past = [&] { return !numbers().empty() && numbers().back() >= 30; };
-    auto until = Clock::now() + kHangCeiling;
-    while (Clock::now() < until && result == -1 && !past())
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Await::Until([&] { return result != -1 || past(); });
     ASSERT_TRUE(past()) << "picture 30 was not shown; the last was "
                         << (numbers().empty() ? -1 : numbers().back());
     py->Seek(py->handle, 0, 0);
