@@ -1,4 +1,5 @@
 // Events queued by worker threads reach handlers on the GUI thread.
+#include "Await.h"
 #include "EventTypes.h"
 #include "ImportJob.h"
 #include "TaskThread.h"
@@ -106,11 +107,7 @@ TEST(EventTypesTest, WorkerEventsReachHandlersOnTheGuiThread)
     job.target = receiver->GetEventHandler();
     ASSERT_EQ(StartTaskThread(new TaskThread(&job, PostAll, nullptr, MarkDone)), wxTHREAD_NO_ERROR);
 
-    wxLongLong deadline = wxGetLocalTimeMillis() + 10000;
-    while ((!job.done || receiver->finished == 0) && wxGetLocalTimeMillis() < deadline) {
-        wxTheApp->ProcessPendingEvents();
-        wxMilliSleep(2);
-    }
+    EXPECT_TRUE(mvtest::Await::Until([&] { return job.done && receiver->finished != 0; }));
     EXPECT_TRUE(job.done);
     EXPECT_EQ(receiver->finished, 1);
     EXPECT_EQ(receiver->values, (std::vector<int>{1, 2, 3, 3, 1042}));

@@ -1,5 +1,6 @@
 // The staged program, started as a user would: the main frame opens, closes
 // on the window system's close request, and the catalog is left as it was.
+#include "Await.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -78,21 +79,20 @@ protected:
         posix_spawn_file_actions_destroy(&files);
     }
 
-    // The exit status once the program ends within the time, else -1.
-    int WaitExit(std::chrono::milliseconds limit)
+    // True once the program has ended; its status is then in `exitStatus`.
+    bool Ended()
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == child) {
-                child = -1;
-                signalled = WIFSIGNALED(status);
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
+        int status = 0;
+        if (child <= 0 || waitpid(child, &status, WNOHANG) != child)
+            return child <= 0;
+        child = -1;
+        signalled = WIFSIGNALED(status);
+        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return true;
     }
+
+    // The exit status once the program ends, else (at the hang ceiling) -1.
+    int WaitExit() { return mvtest::Await::Until([&] { return Ended(); }) ? exitStatus : -1; }
 
     // The viewable top-level window named kTitle, or 0.
     Window FindFrame(Window parent)
@@ -139,15 +139,12 @@ protected:
         return shown;
     }
 
-    Window WaitFrame(std::chrono::milliseconds limit)
+    // The program's window once it shows, else (at the hang ceiling) 0.
+    Window WaitFrame()
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Window w = FindFrame(DefaultRootWindow(display)))
-                return w;
-            std::this_thread::sleep_for(50ms);
-        }
-        return 0;
+        Window shown = 0;
+        mvtest::Await::Until([&] { return (shown = FindFrame(DefaultRootWindow(display))) != 0 || Ended(); });
+        return shown;
     }
 
     // What a window manager sends when the user closes a window.
@@ -199,6 +196,7 @@ protected:
     Display* display = nullptr;
     pid_t child = -1;
     bool signalled = false;  // the last WaitExit saw a signal end the program
+    int exitStatus = -1;
     std::string catalog;
 };
 
@@ -207,7 +205,7 @@ TEST_F(ProgramSmokeTest, OpensClosesAndLeavesTheCatalogAsItWas)
     ASSERT_TRUE(mvtest::FileExists(catalog)) << "no staged catalog";
     const std::string before = mvtest::ReadFile(catalog);
     Start();
-    const Window frame = WaitFrame(20s);
+    const Window frame = WaitFrame();
     ASSERT_NE(frame, 0u) << Errors();
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(display, frame, &attributes));
@@ -220,7 +218,7 @@ TEST_F(ProgramSmokeTest, OpensClosesAndLeavesTheCatalogAsItWas)
     EXPECT_EQ(CountShownTopLevels(), 1);
 
     RequestClose(frame);
-    EXPECT_EQ(WaitExit(15s), 0) << Errors();
+    EXPECT_EQ(WaitExit(), 0) << Errors();
     EXPECT_EQ(mvtest::ReadFile(catalog), before);
     // Nothing else appeared beside the catalog (no temporary file), and no
     // system action was asked for.
@@ -234,10 +232,10 @@ TEST_F(ProgramSmokeTest, MissingCatalogStillOpensAndLeavesNoFile)
 {
     fs::remove(catalog);
     Start();
-    const Window frame = WaitFrame(20s);
+    const Window frame = WaitFrame();
     ASSERT_NE(frame, 0u) << Errors();
     RequestClose(frame);
-    EXPECT_EQ(WaitExit(15s), 0) << Errors();
+    EXPECT_EQ(WaitExit(), 0) << Errors();
     EXPECT_FALSE(mvtest::FileExists(catalog));
 }
 
@@ -263,7 +261,7 @@ TEST_F(ProgramSmokeTest, MissingLibraryStopsTheStart)
                 fs::remove(entry.path());
         const std::string before = mvtest::ReadFile(catalog);
         Start();
-        const int status = WaitExit(15s);
+        const int status = WaitExit();
         EXPECT_NE(status, -1) << "still running";
         EXPECT_NE(status, 0);
         EXPECT_NE(Errors().find(c.error), std::string::npos) << Errors();
@@ -297,11 +295,11 @@ TEST_F(ProgramSmokeTest, UnusableSkinIsToldInAMessageBox)
             mvtest::WriteFile(archive, c.bytes);
         const std::string before = mvtest::ReadFile(catalog);
         Start();
-        const Window box = WaitFrame(20s);
+        const Window box = WaitFrame();
         ASSERT_NE(box, 0u) << "no message box; " << Errors();
         std::this_thread::sleep_for(500ms);
         Screenshot(std::string("program-skin-") + c.name + ".png");
-        EXPECT_EQ(WaitExit(300ms), -1) << "ended before the box was answered";
+        EXPECT_FALSE(Ended()) << "ended before the box was answered";
 
         // The box's only button sits at its lower right corner.
         XWindowAttributes attributes;
@@ -319,7 +317,7 @@ TEST_F(ProgramSmokeTest, UnusableSkinIsToldInAMessageBox)
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
 
-        const int status = WaitExit(10s);
+        const int status = WaitExit();
         EXPECT_NE(status, -1) << "still running after the box was answered";
         EXPECT_NE(status, 0);
         EXPECT_FALSE(signalled) << "ended by a signal";

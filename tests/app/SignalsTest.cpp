@@ -1,4 +1,5 @@
 // Pane signalling and the worker thread, without a display.
+#include "Await.h"
 #include "NotifyCode.h"
 #include "PvObserver.h"
 #include "PvSubject.h"
@@ -122,10 +123,7 @@ struct ThreadRecord {
     }
     bool WaitEnded()
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!ended && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        return ended;
+        return mvtest::Await::Until([&] { return ended.load(); });
     }
 };
 

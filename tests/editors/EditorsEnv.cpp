@@ -1,6 +1,7 @@
 #include "EditorsEnv.h"
 
 #include "AppUtil.h"
+#include "Await.h"
 #include "JobServices.h"
 
 #include <wx/dcmemory.h>
@@ -50,7 +51,7 @@ public:
     }
 
 private:
-    static constexpr int kHangLooks = 60000 / 20;
+    static constexpr int kHangLooks = std::chrono::milliseconds(mvtest::Await::kHangCeiling).count() / 20;
     wxDialog& m_dialog;
     std::function<void()> m_steps;
     int m_looks = 0;
