@@ -29,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fltest::Clip;
-using fltest::WaitFor;
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 

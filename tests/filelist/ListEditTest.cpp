@@ -28,7 +28,6 @@
 namespace {
 
 using fltest::Pump;
-using fltest::WaitFor;
 
 wxString W(const std::string& s) { return wxString::FromUTF8(s); }
 

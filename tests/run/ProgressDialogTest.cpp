@@ -431,11 +431,12 @@ TEST_F(RunDialogTest, AnUnwritableLogIsSaidAndNotPointedAt)
     AddRow("two", ".avi", "/src/two.avi", "gone (*.avi)");
     const int first = int(m_converter.LineCount());
     m_converter.failing = {first};
-    MessageBoxCatcher boxes;
-    RunDialog([&](ProgressDialog& dialog) { EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })); });
+    mvtest::BoxDriver boxes;
+    RunDialog(
+        [&](ProgressDialog& dialog) { EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); })); });
     EXPECT_FALSE(m_closedByScript);
     const wxString folder = GetUserFilesDir() + "/Log";
-    EXPECT_EQ(boxes.messages,
+    EXPECT_EQ(boxes.messages(),
               std::vector<wxString>{wxString::Format("Convert files finished. 2 of 2 files failed.\n\n"
                                                      "one.mp4: failure of run %d\n"
                                                      "two.avi: profile not found: gone (*.avi)\n\n"
