@@ -1048,10 +1048,19 @@ TEST_F(CtTest, PauseHoldsTheChildAndResumeFinishes)
     std::atomic<int> result;
     StartLong(worker, result, dir / "long.mp4");
     ct->TogglePause(ct->handle);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    int before = progress.calls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    EXPECT_EQ(progress.calls.load(), before) << "progress while paused";
+    // The child is stopped (state T): it can neither convert nor report
+    // while paused, however long the pause.
+    const std::string ownTemporary = ".mv-" + std::to_string(getpid()) + "-";
+    const auto childStopped = [&] {
+        const std::vector<int> children = ProcessesMentioning(ownTemporary);
+        if (children.size() != 1)
+            return false;
+        const std::string stat = ReadFile("/proc/" + std::to_string(children[0]) + "/stat");
+        const size_t name = stat.rfind(')');
+        return name != std::string::npos && stat.compare(name, 3, ") T") == 0;
+    };
+    EXPECT_TRUE(Await::Until(childStopped)) << "the child was not stopped";
+    const int before = progress.calls;
     EXPECT_EQ(result.load(), -1);
     ct->TogglePause(ct->handle);
     worker.join();
