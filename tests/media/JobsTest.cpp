@@ -944,7 +944,7 @@ TEST_F(ConvertJobTest, ANameTakenWhileConvertingGoesToTheNextFreeName)
     const std::string dest = dir / "clip20.mp4";
     AddProbedTask(*job, MediaPath(Media::Long), params, dest);
     Start();
-    WaitFor([] {
+    Await::Until([] {
         for (const Cell& c : Cells())
             if (c.status == ProgressTarget::STATUS_PROGRESS)
                 return true;

@@ -537,22 +537,22 @@ TEST_F(RunDialogTest, ARowTellsOfANameTakenWhileItConverted)
     m_converter.nameTaken = {0};
     m_converter.writeOutputs = true;
     m_converter.hold = true;
-    MessageBoxCatcher boxes;
+    mvtest::BoxDriver boxes;
     RunDialog([&](ProgressDialog& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 0; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 0; }));
         mvtest::WriteFile(m_out / "one.mp4", "someone else's");
         m_converter.Release();
-        ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == 1; }));
+        ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == 1; }));
         WmGrid* grid = dialog.GetGrid();
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(mvtest::Await::Until([&] {
             return grid->GetCellValue(0, ProgressDialog::COL_DESTINATION) == "one_1.mp4 (one.mp4 was taken)";
         })) << grid->GetCellValue(0, ProgressDialog::COL_DESTINATION);
         EXPECT_EQ(grid->GetCellValue(1, ProgressDialog::COL_DESTINATION), "two.mp4");
         m_converter.Release();
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     });
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0], "Convert files finished.");
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_EQ(boxes.messages()[0], "Convert files finished.");
     EXPECT_EQ(mvtest::ReadFile(m_out / "one.mp4"), "someone else's");
     EXPECT_EQ(mvtest::ReadFile(m_out / "one_1.mp4"), "converted");
 }
