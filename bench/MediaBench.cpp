@@ -4,7 +4,7 @@
 //  (c) 10 s of 30 fps H.264 at 1920x1080, 1080x1920 and 3840x2160 through
 //      Play: frames delivered, which ones were missed, the gaps between
 //      deliveries, wall time and CPU used.
-// With the argument "playback" only (c) runs.
+// With the argument "playback" only (c) runs, with "probe" only (b).
 #include "MediaSet.h"
 #include "TestSupport.h"
 #include "ZR_Ct.h"
@@ -101,6 +101,34 @@ void ConversionRatio(const std::string& dir)
                 layer.size(), lMin, dMin, lMin / dMin, Median(ratios));
 }
 
+// Files per second of GetMediaInfo over the files, the page cache and the
+// libraries warmed first; `read` counts the files it read.
+double ProbeFilesPerSecond(PlayerInstance* py, const std::vector<std::string>& files, int& read)
+{
+    for (const auto& f : files)
+        plist_free(static_cast<plist_t>(py->GetMediaInfo(f.c_str())));
+    const auto t0 = Clock::now();
+    read = 0;
+    for (const auto& f : files) {
+        plist_t info = static_cast<plist_t>(py->GetMediaInfo(f.c_str()));
+        read += info != nullptr;
+        plist_free(info);
+    }
+    return double(files.size()) / Since(t0);
+}
+
+// 50 copies of first, first included.
+void AddCopies(const std::string& dir, const std::string& first, const std::string& extension,
+               std::vector<std::string>& files)
+{
+    files.push_back(first);
+    for (int i = 1; i < 50; ++i) {
+        std::string copy = dir + "/probe-" + std::to_string(i) + "." + extension;
+        fs::copy_file(first, copy, fs::copy_options::overwrite_existing);
+        files.push_back(copy);
+    }
+}
+
 void ProbeRate(const std::string& dir, PlayerInstance* py)
 {
     const char* kinds[][3] = {
@@ -116,31 +144,35 @@ void ProbeRate(const std::string& dir, PlayerInstance* py)
             std::printf("(b) could not generate .%s\n", k[0]);
             return;
         }
-        files.push_back(first);
-        for (int i = 1; i < 50; ++i) {
-            std::string copy = dir + "/probe-" + std::to_string(i) + "." + k[0];
-            fs::copy_file(first, copy, fs::copy_options::overwrite_existing);
-            files.push_back(copy);
-        }
+        AddCopies(dir, first, k[0], files);
     }
-    // Warm the page cache and the libraries once.
-    for (const auto& f : files)
-        plist_free(static_cast<plist_t>(py->GetMediaInfo(f.c_str())));
-    auto t0 = Clock::now();
     int ok = 0;
-    for (const auto& f : files) {
-        plist_t info = static_cast<plist_t>(py->GetMediaInfo(f.c_str()));
-        ok += info != nullptr;
-        plist_free(info);
-    }
-    double inProcess = Since(t0);
-    t0 = Clock::now();
+    const double inProcess = ProbeFilesPerSecond(py, files, ok);
+    auto t0 = Clock::now();
     for (const auto& f : files)
         mvtest::Run({"ffprobe", "-v", "error", "-show_format", "-show_streams", f});
     double probe = Since(t0);
     std::printf("(b) GetMediaInfo over %zu files: %.0f files/s in-process (%d read), %.0f files/s with one ffprobe "
                 "per file (goal >= 300 files/s)\n",
-                files.size(), files.size() / inProcess, ok, files.size() / probe);
+                files.size(), inProcess, ok, files.size() / probe);
+
+    // Without a stored length the probe reads the streams' ends from the
+    // file's last packets: 60 s of VP8 and Opus written to a pipe.
+    const mvtest::RunResult piped = mvtest::Run(
+        {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+         "testsrc2=size=640x360:rate=30:duration=60", "-f", "lavfi", "-i", "sine=duration=60", "-c:v", "libvpx",
+         "-deadline", "realtime", "-cpu-used", "8", "-b:v", "1M", "-c:a", "libopus", "-f", "webm", "pipe:1"});
+    if (piped.status != 0) {
+        std::printf("(b) could not generate the pipe-written WebM\n");
+        return;
+    }
+    std::vector<std::string> webm;
+    mvtest::WriteFile(dir + "/probe-0.webm", piped.out);
+    AddCopies(dir, dir + "/probe-0.webm", "webm", webm);
+    const double measured = ProbeFilesPerSecond(py, webm, ok);
+    std::printf("(b) GetMediaInfo over %zu pipe-written WebM files of 60 s (%.1f MB each, no stored length): "
+                "%.0f files/s (%d read)\n",
+                webm.size(), double(piped.out.size()) / 1e6, measured, ok);
 }
 
 const int kPlayFrames = 300;
@@ -230,16 +262,18 @@ void Playback(const std::string& dir, PlayerInstance* py, int width, int height)
 int main(int argc, char** argv)
 {
     const bool playbackOnly = argc > 1 && std::string(argv[1]) == "playback";
+    const bool probeOnly = argc > 1 && std::string(argv[1]) == "probe";
     mvtest::TempDir dir;
     std::printf("media benchmark (generated media in %s)\n", dir.path().c_str());
-    if (!playbackOnly)
+    if (!playbackOnly && !probeOnly)
         ConversionRatio(dir.path());
     PlayerService* service = ZRCreatePyService();
     PlayerInstance* py = service->CreateInstance();
     if (!playbackOnly)
         ProbeRate(dir.path(), py);
     for (auto [w, h] : {std::pair{1920, 1080}, {1080, 1920}, {3840, 2160}})
-        Playback(dir.path(), py, w, h);
+        if (!probeOnly)
+            Playback(dir.path(), py, w, h);
     service->FreeInstance(py);
     ZRFreePyService(service);
     return 0;

@@ -1,6 +1,7 @@
 #include "MediaProbe.h"
 
 #include "AvInput.h"
+#include "StreamEnds.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,6 +14,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <plist/plist.h>
+#include <vector>
 
 namespace {
 
@@ -104,8 +106,9 @@ uint64_t StreamEndMs(const AVFormatContext* fmt, const AVStream* s)
         if (std::sscanf(tag->value, "%u:%u:%lf", &h, &m, &sec) == 3)
             end = h * 3600.0 + m * 60.0 + sec;
     }
+    // A stored end of 0 (a pipe-written file's placeholder) is no end.
     const double ms = (end - fileStart) * 1000.0;
-    return std::isfinite(ms) && ms > 0 ? uint64_t(std::llround(ms)) : 0;
+    return end > 0 && std::isfinite(ms) && ms > 0 ? uint64_t(std::llround(ms)) : 0;
 }
 
 // Where the stream begins, in milliseconds from the file's start; 0 when unknown.
@@ -205,6 +208,30 @@ void* MediaProbe::GetMediaInfo(const char* path)
             audioRate = SampledBitRate(fmt, a);
     }
 
+    // A container that stores no length: where the last packets end.
+    bool measured = false;
+    uint64_t videoEndMs = videoEnd, audioEndMs = audioEnd;
+    if (!seconds || (v >= 0 && !videoEnd) || (a >= 0 && !audioEnd)) {
+        const std::vector<double> ends = StreamEnds::Measure(fmt);
+        const double fileStart = fmt->start_time != AV_NOPTS_VALUE ? double(fmt->start_time) / AV_TIME_BASE : 0.0;
+        auto endMs = [&](int stream) -> uint64_t {
+            const double ms = stream >= 0 ? (ends[size_t(stream)] - fileStart) * 1000.0 : 0.0;
+            return stream >= 0 && ends[size_t(stream)] >= 0 && std::isfinite(ms) && ms > 0
+                       ? uint64_t(std::llround(ms)) : 0;
+        };
+        if (!videoEndMs)
+            videoEndMs = endMs(v);
+        if (!audioEndMs)
+            audioEndMs = endMs(a);
+        if (!seconds) {
+            double last = 0;
+            for (double end : ends)
+                last = std::max(last, end - fileStart);
+            seconds = uint64_t(std::llround(last));
+            measured = last > 0;
+        }
+    }
+
     plist_t dict = plist_new_dict();
     SetUint(dict, "media-length", seconds);
     SetUint(dict, "frame-width", width);
@@ -215,14 +242,14 @@ void* MediaProbe::GetMediaInfo(const char* path)
     SetUint(dict, "channel", channels);
     plist_dict_set_item(dict, "channel-layout", plist_new_string(layout));
     SetUint(dict, "audio-bit-rate", audioRate);
-    SetUint(dict, "video-length-ms", videoEnd);
-    SetUint(dict, "audio-length-ms", audioEnd);
+    SetUint(dict, "video-length-ms", videoEndMs);
+    SetUint(dict, "audio-length-ms", audioEndMs);
     SetUint(dict, "video-start-ms", v >= 0 ? StreamStartMs(fmt, fmt->streams[v]) : 0);
     SetUint(dict, "audio-start-ms", a >= 0 ? StreamStartMs(fmt, fmt->streams[a]) : 0);
     // Without a length in the container libavformat divides the file's size
     // by the first packets' rate: far off for a variable rate.
     plist_dict_set_item(dict, "length-estimated",
-                        plist_new_bool(fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE));
+                        plist_new_bool(!measured && fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE));
     SetUint(dict, "field-order", v >= 0 ? uint64_t(fmt->streams[v]->codecpar->field_order) : 0);
     return dict;
 }

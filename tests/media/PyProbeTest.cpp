@@ -213,6 +213,56 @@ TEST_F(PyTest, StreamEndsAndLengthsGuessedFromTheBitRate)
     }
 }
 
+// Files written to a pipe, whose container stores no length (Matroska,
+// WebM) or where libavformat reads it from the last packets (MPEG-TS): the
+// length and each stream's end come from the packets near the file's end.
+TEST_F(PyTest, LengthMeasuredWhereTheContainerStoresNone)
+{
+    const std::vector<std::string> picture = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25"};
+    const std::vector<std::string> sound = {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> args;  // inputs, codecs and format
+        double seconds;
+        bool video, audio;
+        double slack = 100;  // ms
+    } cases[] = {
+        {"vp8-opus.webm", {"-c:v", "libvpx", "-c:a", "libopus", "-f", "webm"}, 6, true, true},
+        {"opus.webm", {"-vn", "-c:a", "libopus", "-f", "webm"}, 5, false, true},
+        // Matroska's check sums open every cluster.
+        {"vp8.mkv", {"-an", "-c:v", "libvpx", "-f", "matroska"}, 7, true, false},
+        // 1.5 MB of sound: the last packets lie beyond the first megabyte read.
+        {"pcm.mkv", {"-c:v", "libvpx", "-c:a", "pcm_s16le", "-ac", "2", "-f", "matroska"}, 8, true, true},
+        // Its AAC sound ends a few frames short.
+        {"h264-aac.ts", {"-c:v", "libx264", "-c:a", "aac", "-f", "mpegts"}, 6, true, true, 300},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error"};
+        argv.insert(argv.end(), picture.begin(), picture.end());
+        argv.insert(argv.end(), sound.begin(), sound.end());
+        argv.insert(argv.end(), {"-t", std::to_string(c.seconds)});
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        argv.push_back("pipe:1");
+        const RunResult r = mvtest::Run(argv);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string path = dir / c.name;
+        WriteFile(path, r.out);
+        plist_t info = static_cast<plist_t>(py->GetMediaInfo(path.c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(Uint(info, "media-length"), uint64_t(c.seconds));
+        EXPECT_NEAR(double(Uint(info, "video-length-ms")), c.video ? c.seconds * 1000 : 0, c.slack);
+        EXPECT_NEAR(double(Uint(info, "audio-length-ms")), c.audio ? c.seconds * 1000 : 0, c.slack);
+        plist_t estimated = plist_dict_get_item(info, "length-estimated");
+        uint8_t flag = 2;
+        if (estimated && plist_get_node_type(estimated) == PLIST_BOOLEAN)
+            plist_get_bool_val(estimated, &flag);
+        EXPECT_EQ(flag, 0);
+        plist_free(info);
+    }
+}
+
 TEST_F(PyTest, CanOpenOnlyWhatDecodes)
 {
     TempDir dir;

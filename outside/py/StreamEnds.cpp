@@ -1,0 +1,331 @@
+#include "StreamEnds.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Bytes of the file's end read in turn until every stream has a packet.
+const int64_t kTailBytes[] = {1 << 20, 8 << 20, 32 << 20};
+// Bytes of the file's start that hold Matroska's track list.
+const int kHeadBytes = 256 << 10;
+// Packets read from a byte position before the end must have been reached.
+const int kTailPackets = 20000;
+
+const uint32_t kCluster = 0x1F43B675;
+const uint32_t kTracks = 0x1654AE6B;
+const uint32_t kTrackEntry = 0xAE;
+const uint32_t kTrackNumber = 0xD7;
+const uint32_t kTrackType = 0x83;
+const uint32_t kTimestamp = 0xE7;
+const uint32_t kSimpleBlock = 0xA3;
+const uint32_t kBlockGroup = 0xA0;
+const uint32_t kBlock = 0xA1;
+const uint32_t kBlockDuration = 0x9B;
+const uint64_t kUnknownSize = ~uint64_t(0);
+
+// A cursor over EBML bytes.
+struct Ebml {
+    const unsigned char* p;
+    const unsigned char* end;
+
+    // An element id with its length marker kept; false past the end.
+    bool Id(uint32_t& id)
+    {
+        if (p >= end || !*p)
+            return false;
+        int len = 1;
+        while (len <= 4 && !(*p & (0x80 >> (len - 1))))
+            ++len;
+        if (len > 4 || end - p < len)
+            return false;
+        id = 0;
+        for (int i = 0; i < len; ++i)
+            id = id << 8 | p[i];
+        p += len;
+        return true;
+    }
+    // A size or number with its marker dropped; all ones is kUnknownSize.
+    bool Number(uint64_t& value)
+    {
+        if (p >= end || !*p)
+            return false;
+        int len = 1;
+        while (!(*p & (0x80 >> (len - 1))))
+            ++len;
+        if (end - p < len)
+            return false;
+        value = *p & (0xFF >> len);
+        bool ones = value == uint64_t(0xFF >> len);
+        for (int i = 1; i < len; ++i) {
+            ones = ones && p[i] == 0xFF;
+            value = value << 8 | p[i];
+        }
+        p += len;
+        if (ones)
+            value = kUnknownSize;
+        return true;
+    }
+    uint64_t Uint(uint64_t size) const
+    {
+        uint64_t v = 0;
+        for (uint64_t i = 0; i < size && i < 8 && p + i < end; ++i)
+            v = v << 8 | p[i];
+        return v;
+    }
+};
+
+const uint32_t kCrc32 = 0xBF;
+const uint32_t kVoid = 0xEC;
+
+// The next occurrence of the 4-byte id from `from` that opens an element
+// whose first child (check sums and padding aside) has the id `child`; end
+// when there is none.
+const unsigned char* FindElement(const unsigned char* from, const unsigned char* end, uint32_t id,
+                                 uint32_t child)
+{
+    const unsigned char bytes[4] = {uint8_t(id >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id)};
+    for (;; ++from) {
+        from = std::search(from, end, bytes, bytes + 4);
+        if (from == end)
+            return end;
+        Ebml e{from, end};
+        uint32_t tid;
+        uint64_t size;
+        if (!e.Id(tid) || !e.Number(size))
+            continue;
+        while (e.Id(tid) && (tid == kCrc32 || tid == kVoid) && e.Number(size) && size <= uint64_t(end - e.p))
+            e.p += size;
+        if (tid == child)
+            return from;
+    }
+}
+
+struct Track {
+    uint64_t number = 0;
+    int stream = -1;
+};
+
+// The track list: each track's number and the stream the demuxer made of
+// it, matched by type and order.
+std::vector<Track> ReadTracks(const AVFormatContext* fmt, const std::vector<unsigned char>& head)
+{
+    std::vector<Track> tracks;
+    const unsigned char* const end = head.data() + head.size();
+    // The list itself, not a reference to it in the seek head.
+    const unsigned char* at = FindElement(head.data(), end, kTracks, kTrackEntry);
+    if (at == end)
+        return tracks;
+    uint32_t tid = 0;
+    uint64_t size = 0;
+    Ebml e{at, end};
+    e.Id(tid);
+    e.Number(size);
+    const unsigned char* listEnd = size == kUnknownSize ? e.end : std::min(e.end, e.p + size);
+    unsigned used[AVMEDIA_TYPE_NB] = {};
+    while (e.p < listEnd && e.Id(tid) && e.Number(size) && size != kUnknownSize) {
+        const unsigned char* next = e.p + size;
+        if (tid == kTrackEntry) {
+            Ebml entry{e.p, std::min(next, listEnd)};
+            Track track;
+            uint64_t type = 0;
+            while (entry.Id(tid) && entry.Number(size) && size != kUnknownSize) {
+                if (tid == kTrackNumber)
+                    track.number = entry.Uint(size);
+                else if (tid == kTrackType)
+                    type = entry.Uint(size);
+                entry.p += size;
+            }
+            const AVMediaType media = type == 1 ? AVMEDIA_TYPE_VIDEO : type == 2 ? AVMEDIA_TYPE_AUDIO
+                                                                                 : AVMEDIA_TYPE_UNKNOWN;
+            if (media != AVMEDIA_TYPE_UNKNOWN) {
+                unsigned seen = 0;
+                for (unsigned i = 0; i < fmt->nb_streams; ++i)
+                    if (fmt->streams[i]->codecpar->codec_type == media && seen++ == used[media]) {
+                        track.stream = int(i);
+                        break;
+                    }
+                ++used[media];
+            }
+            tracks.push_back(track);
+        }
+        e.p = next;
+    }
+    return tracks;
+}
+
+struct LastBlocks {
+    int64_t last = INT64_MIN;      // timestamp of the last block, in track ticks
+    int64_t previous = INT64_MIN;  // of the one before it
+    int64_t duration = -1;         // the last block's stored duration
+};
+
+void NoteBlock(Ebml block, int64_t cluster, int64_t duration, const std::vector<Track>& tracks,
+               std::vector<LastBlocks>& ends)
+{
+    uint64_t number;
+    if (!block.Number(number) || block.end - block.p < 2)
+        return;
+    const int64_t ts = cluster + int16_t(uint16_t(block.p[0] << 8 | block.p[1]));
+    for (const Track& t : tracks)
+        if (t.number == number && t.stream >= 0) {
+            LastBlocks& b = ends[size_t(t.stream)];
+            if (ts >= b.last) {
+                b.previous = b.last;
+                b.last = ts;
+                b.duration = duration;
+            }
+        }
+}
+
+// Walks the clusters from the first one found in the tail to its end.
+void ReadClusters(const std::vector<unsigned char>& tail, const std::vector<Track>& tracks,
+                  std::vector<LastBlocks>& ends)
+{
+    const unsigned char* const end = tail.data() + tail.size();
+    // The first cluster whose first child is its time stamp, as muxers write it.
+    const unsigned char* at = FindElement(tail.data(), end, kCluster, kTimestamp);
+    if (at == end)
+        return;
+    uint32_t tid;
+    uint64_t size;
+    Ebml e{at, end};
+    while (e.Id(tid) && e.Number(size)) {
+        if (tid != kCluster) {
+            if (size == kUnknownSize || size > uint64_t(e.end - e.p))
+                return;
+            e.p += size;
+            continue;
+        }
+        const unsigned char* clusterEnd = size == kUnknownSize ? e.end : std::min(e.end, e.p + size);
+        int64_t cluster = INT64_MIN;
+        Ebml child{e.p, clusterEnd};
+        while (child.p < clusterEnd) {
+            const unsigned char* start = child.p;
+            if (!child.Id(tid))
+                return;
+            // A cluster of unknown size ends where the next top element begins.
+            if (tid > 0xFFFFFF) {
+                child.p = start;
+                break;
+            }
+            if (!child.Number(size) || size == kUnknownSize || size > uint64_t(clusterEnd - child.p))
+                return;  // cut short: what was read so far counts
+            if (tid == kTimestamp)
+                cluster = int64_t(child.Uint(size));
+            else if (tid == kSimpleBlock && cluster != INT64_MIN)
+                NoteBlock({child.p, child.p + size}, cluster, -1, tracks, ends);
+            else if (tid == kBlockGroup && cluster != INT64_MIN) {
+                Ebml group{child.p, child.p + size};
+                Ebml block{nullptr, nullptr};
+                int64_t duration = -1;
+                uint64_t gsize;
+                while (group.Id(tid) && group.Number(gsize) && gsize <= uint64_t(group.end - group.p)) {
+                    if (tid == kBlock)
+                        block = {group.p, group.p + gsize};
+                    else if (tid == kBlockDuration)
+                        duration = int64_t(group.Uint(gsize));
+                    group.p += gsize;
+                }
+                if (block.p)
+                    NoteBlock(block, cluster, duration, tracks, ends);
+            }
+            child.p += size;
+        }
+        e.p = child.p;
+    }
+}
+
+bool ReadAt(AVIOContext* pb, int64_t pos, std::vector<unsigned char>& bytes)
+{
+    if (avio_seek(pb, pos, SEEK_SET) < 0)
+        return false;
+    const int got = avio_read(pb, bytes.data(), int(bytes.size()));
+    bytes.resize(size_t(std::max(got, 0)));
+    return got > 0;
+}
+
+bool AllFound(const AVFormatContext* fmt, const std::vector<double>& ends)
+{
+    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+        const AVMediaType type = fmt->streams[i]->codecpar->codec_type;
+        if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && ends[i] < 0)
+            return false;
+    }
+    return true;
+}
+
+std::vector<double> MatroskaEnds(AVFormatContext* fmt, int64_t fileSize)
+{
+    std::vector<double> ends(fmt->nb_streams, -1.0);
+    std::vector<unsigned char> head(size_t(std::min<int64_t>(kHeadBytes, fileSize)));
+    if (!ReadAt(fmt->pb, 0, head))
+        return ends;
+    const std::vector<Track> tracks = ReadTracks(fmt, head);
+    for (int64_t window : kTailBytes) {
+        const int64_t from = std::max<int64_t>(0, fileSize - window);
+        std::vector<unsigned char> tail(size_t(fileSize - from));
+        if (!ReadAt(fmt->pb, from, tail))
+            break;
+        std::vector<LastBlocks> last(fmt->nb_streams);
+        ReadClusters(tail, tracks, last);
+        for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+            const LastBlocks& b = last[i];
+            if (b.last == INT64_MIN)
+                continue;
+            // A block without a stored duration lasts as long as the gap before it.
+            const int64_t length = b.duration >= 0 ? b.duration : b.previous != INT64_MIN ? b.last - b.previous : 0;
+            ends[i] = double(b.last + length) * av_q2d(fmt->streams[i]->time_base);
+        }
+        if (from == 0 || AllFound(fmt, ends))
+            break;
+    }
+    return ends;
+}
+
+// Any other container: its demuxer reads on from a byte position.
+std::vector<double> PacketEnds(AVFormatContext* fmt, int64_t fileSize)
+{
+    std::vector<double> ends(fmt->nb_streams, -1.0);
+    if (fmt->iformat->flags & AVFMT_NO_BYTE_SEEK)
+        return ends;
+    AVPacket* pkt = av_packet_alloc();
+    for (int64_t window : kTailBytes) {
+        const int64_t from = std::max<int64_t>(0, fileSize - window);
+        if (!pkt || av_seek_frame(fmt, -1, from, AVSEEK_FLAG_BYTE) < 0)
+            break;
+        std::vector<double> found(fmt->nb_streams, -1.0);
+        int read = 0, result = 0;
+        for (; read < kTailPackets && (result = av_read_frame(fmt, pkt)) >= 0; ++read) {
+            const unsigned i = unsigned(pkt->stream_index);
+            const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+            if (i < fmt->nb_streams && ts != AV_NOPTS_VALUE) {
+                const double end = double(ts + std::max<int64_t>(pkt->duration, 0)) *
+                                   av_q2d(fmt->streams[i]->time_base);
+                found[i] = std::max(found[i], end);
+            }
+            av_packet_unref(pkt);
+        }
+        // Packets that stop short of the file's end tell nothing of it.
+        if (result != AVERROR_EOF)
+            break;
+        ends = found;
+        if (from == 0 || AllFound(fmt, ends))
+            break;
+    }
+    av_packet_free(&pkt);
+    return ends;
+}
+
+}  // namespace
+
+std::vector<double> StreamEnds::Measure(AVFormatContext* fmt)
+{
+    const int64_t size = fmt && fmt->pb ? avio_size(fmt->pb) : -1;
+    if (size <= 0)
+        return std::vector<double>(fmt ? fmt->nb_streams : 0, -1.0);
+    if (std::strncmp(fmt->iformat->name, "matroska", 8) == 0)
+        return MatroskaEnds(fmt, size);
+    return PacketEnds(fmt, size);
+}
