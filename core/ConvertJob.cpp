@@ -6,9 +6,11 @@
 #include "EventTypes.h"
 #include "FileUtil.h"
 #include "MediaInfo.h"
+#include "SourceChange.h"
 #include "TaskThread.h"
 #include "ZR_Ct.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -183,12 +185,14 @@ int OnConvertProgress(void* context, double seconds, int finished)
         PostConvertProgress(100, t);
         return -1;
     }
-    // A task of 0 seconds has no percent until it is finished.
-    if (!t || t->durationSeconds <= 0 || !std::isfinite(seconds))
+    if (!t || !std::isfinite(seconds))
         return 0;
-    double percent = seconds * 100.0 / t->durationSeconds;
+    // Without a length, or past it, the time converted shows that it goes on.
+    const double percent = t->durationSeconds > 0 ? seconds * 100.0 / t->durationSeconds : -1.0;
     if (percent > -1.0 && percent < 101.0)
         PostConvertProgress(int(percent), t);
+    else if (seconds >= 0)
+        PostState(t, int(std::min(seconds, 1e9)), ProgressTarget::STATUS_TIME);
     return 0;
 }
 
@@ -244,6 +248,11 @@ void RunConvertJob(void* user)
             job->damaged[i] = !job->failures[i].empty();
         } else if (result == ZR_CT_FAILED) {
             job->failures[i] = FailureReason(ct);
+        }
+        // A source that changed under the run: its output stays, and says so.
+        if (result == ZR_CT_DONE && job->failures[i].empty() && i < job->sources.size()) {
+            job->failures[i] = SourceChange::Check(job->inputs[i], job->sources[i], job->durations[i], t.seconds);
+            job->damaged[i] = !job->failures[i].empty();
         }
         if ((result == ZR_CT_DONE || t.kept) && !t.nextName.empty()) {
             job->savedAs[i] = FileUtil::FromNative(t.nextName.c_str());

@@ -5,6 +5,7 @@
 
 #include "ConvertReport.h"
 #include "JobEnd.h"
+#include "MediaStreams.h"
 #include "ProgressTarget.h"
 #include "UniqueNameRun.h"
 
@@ -26,11 +27,15 @@ struct ConvertJob {
     // Per task: what the source's streams last (set by the dialog); a task
     // without an entry, or with no whole length, measures by `durations`.
     std::vector<ConvertReport::SourceLengths> lengths;
+    // Per task: the source as the import saw it (set by the dialog); a task
+    // without an entry is not checked for a source changed under it.
+    std::vector<MediaStreams> sources;
     // Per task: why it failed, empty when it did not. The worker sizes it at
     // its start and writes a task's entry before it reports that task.
     std::vector<wxString> failures;
     // Per task, written like `failures`: 1 when the task failed because its
-    // source is damaged (ffmpeg's result, shorter, stays at the destination).
+    // source is damaged or changed under it (ffmpeg's result, shorter, stays
+    // at the destination).
     std::vector<unsigned char> damaged;
     // Per task, written like `failures`: where the result went when its
     // destination's name was taken while it converted; empty otherwise.

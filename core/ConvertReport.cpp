@@ -26,13 +26,18 @@ wxString ConvertReport::ShortConversion(double converted, double source, bool da
 
 ConvertReport::SourceLengths ConvertReport::LengthsOf(const MediaInfo& info)
 {
+    return LengthsOf(info.streams);
+}
+
+ConvertReport::SourceLengths ConvertReport::LengthsOf(const MediaStreams& streams)
+{
     SourceLengths lengths;
-    lengths.whole = double(info.mediaLength);
-    lengths.video = double(info.videoLengthMs) / 1000.0;
-    lengths.audio = double(info.audioLengthMs) / 1000.0;
-    lengths.videoStart = double(info.videoStartMs) / 1000.0;
-    lengths.audioStart = double(info.audioStartMs) / 1000.0;
-    lengths.estimated = info.lengthEstimated;
+    lengths.whole = streams.length;
+    lengths.video = streams.video.end;
+    lengths.audio = streams.audio.end;
+    lengths.videoStart = streams.video.start;
+    lengths.audioStart = streams.audio.start;
+    lengths.estimated = streams.estimated;
     return lengths;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct MediaInfo;
+class MediaStreams;
 
 class ConvertReport {
 public:
@@ -24,6 +25,7 @@ public:
     };
     // The probe's lengths of a record; `whole` is its media length.
     static SourceLengths LengthsOf(const MediaInfo& info);
+    static SourceLengths LengthsOf(const MediaStreams& streams);
     // How long the streams are that a profile's parameters keep: the sound's
     // length when they drop the picture (-vn), the picture's when they drop
     // the sound (-an), the longer of the two otherwise, the whole length

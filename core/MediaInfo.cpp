@@ -11,11 +11,7 @@ namespace {
 
 uint64_t UintAt(plist_t dict, const char* key)
 {
-    plist_t node = plist_dict_get_item(dict, key);
-    uint64_t value = 0;
-    if (node && plist_get_node_type(node) == PLIST_UINT)
-        plist_get_uint_val(node, &value);
-    return value;
+    return MediaStreams::UintAt(dict, key);
 }
 
 }  // namespace
@@ -25,7 +21,8 @@ void MediaInfo::ReadDictionary(void* dictionary)
     plist_t dict = static_cast<plist_t>(dictionary);
     if (!dict || plist_get_node_type(dict) != PLIST_DICT)
         return;
-    mediaLength = UintAt(dict, "media-length");
+    streams.ReadDictionary(dict);
+    mediaLength = streams.WholeSeconds();
     frameWidth = UintAt(dict, "frame-width");
     frameHeight = UintAt(dict, "frame-height");
     videoBitRate = UintAt(dict, "video-bit-rate");
@@ -41,20 +38,12 @@ void MediaInfo::ReadDictionary(void* dictionary)
         std::free(text);
     }
     audioBitRate = UintAt(dict, "audio-bit-rate");
-    videoLengthMs = UintAt(dict, "video-length-ms");
-    audioLengthMs = UintAt(dict, "audio-length-ms");
-    videoStartMs = UintAt(dict, "video-start-ms");
-    audioStartMs = UintAt(dict, "audio-start-ms");
-    plist_t estimated = plist_dict_get_item(dict, "length-estimated");
-    uint8_t flag = 0;
-    if (estimated && plist_get_node_type(estimated) == PLIST_BOOLEAN)
-        plist_get_bool_val(estimated, &flag);
-    lengthEstimated = flag != 0;
     fieldOrder = UintAt(dict, "field-order");
 }
 
 bool MediaInfo::ProbeFile(const wxString& path)
 {
+    streams.Stamp(path);
     PlayerInstance* player = AppServices::Player();
     plist_t dict = player && player->GetMediaInfo
                        ? static_cast<plist_t>(player->GetMediaInfo(FileUtil::ToNative(path).c_str()))

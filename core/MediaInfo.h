@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "MediaStreams.h"
+
 #include <wx/string.h>
 
 struct MediaInfo {
@@ -21,16 +23,9 @@ struct MediaInfo {
     wxString channelLayout;
     uint64_t audioBitRate = 0;  // bit/s
     bool removeMark = false;    // set by the file list for rows being removed
-    // Where the picture and the sound end, in milliseconds from the start
-    // (keys "video-length-ms", "audio-length-ms"; 0 unknown or absent), where
-    // they begin ("video-start-ms", "audio-start-ms"), and whether
-    // libavformat only estimated the lengths from the bit rate
-    // ("length-estimated").
-    uint64_t videoLengthMs = 0;
-    uint64_t audioLengthMs = 0;
-    uint64_t videoStartMs = 0;
-    uint64_t audioStartMs = 0;
-    bool lengthEstimated = false;
+    // Its streams' spans and the file's length (mediaLength is its whole
+    // seconds), and the file's size and time when it was probed.
+    MediaStreams streams;
     // The picture's field order ("field-order"), libavcodec's AVFieldOrder
     // value: 0 unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT.
     uint64_t fieldOrder = 0;
@@ -40,6 +35,7 @@ struct MediaInfo {
     void ReadDictionary(void* dictionary);
     // Reads the player's probe of the file at path (the bound player
     // instance); false, reading nothing, when there is none or it cannot
-    // open the file.
+    // open the file. The file's size and time are noted first: a file that
+    // grows meanwhile is told changed later.
     bool ProbeFile(const wxString& path);
 };

@@ -12,7 +12,15 @@ using ConvertProgressPoster = void (*)(wxEvtHandler* target, int targetId, int p
 struct ProgressTarget {
     // What a posted cell reports besides its percent.
     // STATUS_RENAMED: the result took another name (ConvertJob::savedAs).
-    enum Status { STATUS_PROGRESS = 0, STATUS_STOPPED = 1, STATUS_FAILED = 2, STATUS_RENAMED = 3 };
+    // STATUS_TIME: the percent is unknown (no length, or past the listed
+    // one) and the event's integer is the seconds converted instead.
+    enum Status {
+        STATUS_PROGRESS = 0,
+        STATUS_STOPPED = 1,
+        STATUS_FAILED = 2,
+        STATUS_RENAMED = 3,
+        STATUS_TIME = 4,
+    };
 
     int row = 0;              // the task index
     int column = 2;           // the grid column that shows the percent

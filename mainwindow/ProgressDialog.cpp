@@ -18,6 +18,7 @@
 #include "ScreenFitText.h"
 #include "SelectWindow.h"
 #include "SkinButton.h"
+#include "StringUtil.h"
 #include "TfGridCellRenderer.h"
 #include "UniqueNameRun.h"
 #include "WmGrid.h"
@@ -229,7 +230,7 @@ void ProgressDialog::FillRows()
     const int n = m_fileList ? m_fileList->GetNumberRows() : 0;
     m_failed.assign(size_t(n), false);
     m_reasons.assign(size_t(n), wxString());
-    m_lengths.assign(size_t(n), ConvertReport::SourceLengths());
+    m_sources.assign(size_t(n), MediaStreams());
     if (n <= 0)
         return;
     // The file list pairs row i with record i.
@@ -250,7 +251,7 @@ void ProgressDialog::FillRows()
         m_grid->SetCellRenderer(row, COL_STATE, renderer);
         m_grid->SetCellValue(row, COL_SOURCE, cell(LIST_PATH));
         if (size_t(row) < records.size() && records[size_t(row)]->path == cell(LIST_PATH))
-            m_lengths[size_t(row)] = ConvertReport::LengthsOf(*records[size_t(row)]);
+            m_sources[size_t(row)] = records[size_t(row)]->streams;
         m_grid->SetCellValue(row, COL_PROFILE_ID, cell(LIST_PROFILE_ID));
         for (int column = 0; column < COLUMN_COUNT; ++column) {
             m_grid->SetCellAlignment(row, column, alignment[column], wxALIGN_CENTRE);
@@ -266,6 +267,7 @@ void ProgressDialog::PrepareTasks()
     m_job->params.Clear();
     m_job->outputs.Clear();
     m_job->lengths.clear();
+    m_job->sources.clear();
     m_taskRows.clear();
 
     const int n = m_grid->GetNumberRows();
@@ -294,11 +296,11 @@ void ProgressDialog::PrepareTasks()
         SplitClockTime(m_grid->GetCellValue(row, COL_LENGTH), hours, minutes, seconds);
         m_job->durations.Add(int(hours * 3600 + minutes * 60 + seconds));
         // The run measures by the length shown, with the probe's stream lengths.
-        ConvertReport::SourceLengths lengths;
-        if (size_t(row) < m_lengths.size())
-            lengths = m_lengths[size_t(row)];
+        const MediaStreams source = size_t(row) < m_sources.size() ? m_sources[size_t(row)] : MediaStreams();
+        ConvertReport::SourceLengths lengths = ConvertReport::LengthsOf(source);
         lengths.whole = m_job->durations.back();
         m_job->lengths.push_back(lengths);
+        m_job->sources.push_back(source);
         m_job->inputs.Add(m_grid->GetCellValue(row, COL_SOURCE));
         m_job->params.Add(entry.transfer_extra_param);
         m_job->outputs.Add(output);
@@ -424,6 +426,12 @@ void ProgressDialog::OnProgress(wxCommandEvent& event)
         // The job writes the name before it reports it.
         if (size_t(task) < m_job->savedAs.size())
             MarkRenamed(row, m_job->savedAs[size_t(task)]);
+        break;
+    case ProgressTarget::STATUS_TIME:
+        // No percent to show: the time converted, on a full bar once past
+        // the listed length.
+        SetStateLabel(row, FormatDuration(uint64_t(std::max(cell->GetInt(), 0))),
+                      m_job->durations.size() > size_t(task) && m_job->durations[task] > 0 ? 100 : 0);
         break;
     default:
         break;

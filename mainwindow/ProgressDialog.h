@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ConvertReport.h"
+#include "MediaStreams.h"
 #include "PvInfoDialog.h"
 
 #include <wx/timer.h>
@@ -119,7 +120,7 @@ private:
     std::vector<int> m_taskRows;  // grid row of each task of the job
     std::vector<bool> m_failed;   // per grid row
     std::vector<wxString> m_reasons;  // per grid row: why it failed
-    std::vector<ConvertReport::SourceLengths> m_lengths;  // per grid row: the probe's
+    std::vector<MediaStreams> m_sources;  // per grid row: the source as the import saw it
     wxString m_logProblem;  // why a failure's log line was not written; empty while all were
     bool m_cancelling = false;
     bool m_finished = false;

@@ -19,6 +19,11 @@
 #include <plist/plist.h>
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -199,6 +204,30 @@ TEST_F(ImportJobTest, VisitsLastFirstAndPairsRowsWithRecords)
 // The owner may wait for the job as soon as it has its thread: running from
 // creation, ended by a thread deleted unstarted (a loading dialog that never
 // ran) as well as by one that ran.
+// A recording written to a pipe stores no length: its row still shows the
+// length of its packets and the size that length gives, and its record
+// notes the file's size as the import saw it.
+TEST_F(ImportJobTest, PipeWrittenRecordingGetsItsLengthAndSize)
+{
+    const RunResult r = mvtest::Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi",
+                                     "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i", "sine", "-t", "6",
+                                     "-c:v", "libvpx", "-c:a", "libopus", "-f", "webm", "pipe:1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string path = dir / "recording.webm";
+    WriteFile(path, r.out);
+    paths.Add(wxString::FromUTF8(path));
+    RunJob();
+    ASSERT_EQ(records.size(), 1u);
+    const wxArrayString f = RowText::Split(paths[0]);
+    ASSERT_EQ(f.size(), 7u);
+    EXPECT_EQ(f[1], "00:00:06");
+    EXPECT_EQ(f[2], EstimateOutputSize(*catalog, settings.profileId, 6));
+    EXPECT_FALSE(f[2].empty());
+    EXPECT_EQ(records[0]->streams.bytes, int64_t(r.out.size()));
+    EXPECT_NEAR(records[0]->streams.video.end, 6.0, 0.1);
+    EXPECT_NEAR(records[0]->streams.audio.end, 6.0, 0.1);
+}
+
 TEST_F(ImportJobTest, RunningFromTheThreadsCreationUntilItsLastTouch)
 {
     TaskThread* unstarted = CreateImportThread(&job);
@@ -291,22 +320,29 @@ TEST(RowTextTest, JoinAndSplitAreInverse)
 
 TEST(ConvertProgressTest, PercentOfTheTaskDuration)
 {
+    constexpr int kPercent = ProgressTarget::STATUS_PROGRESS;
+    constexpr int kTime = ProgressTarget::STATUS_TIME;
+    struct Posted {
+        int value;  // percent, or seconds converted
+        int status;
+    };
     struct Case {
         int duration;
         double seconds;
         int finished;
-        std::vector<int> posted;  // percents
+        std::vector<Posted> posted;
         int result;
     } cases[] = {
-        {200, 50, 0, {25}, 0},
-        {200, 199.9, 0, {99}, 0},
-        {200, 200, 0, {100}, 0},
-        {200, 250, 0, {}, 0},
-        {200, -0.5, 0, {0}, 0},
+        {200, 50, 0, {{25, kPercent}}, 0},
+        {200, 199.9, 0, {{99, kPercent}}, 0},
+        {200, 200, 0, {{100, kPercent}}, 0},
+        // Past the listed length (a source still growing): the time converted.
+        {200, 250.7, 0, {{250, kTime}}, 0},
+        {200, -0.5, 0, {{0, kPercent}}, 0},
         {200, -5, 0, {}, 0},
-        {200, 150, 1, {100}, -1},
-        {0, 10, 0, {}, 0},  // a task of 0 seconds divides by nothing
-        {0, 0, 1, {100}, -1},
+        {200, 150, 1, {{100, kPercent}}, -1},
+        {0, 10, 0, {{10, kTime}}, 0},  // no length known: the time converted
+        {0, 0, 1, {{100, kPercent}}, -1},
         {200, std::nan(""), 0, {}, 0},
         {200, HUGE_VAL, 0, {}, 0},
     };
@@ -327,7 +363,8 @@ TEST(ConvertProgressTest, PercentOfTheTaskDuration)
         std::vector<Cell> cells = Cells();
         ASSERT_EQ(cells.size(), c.posted.size()) << c.duration << " " << c.seconds;
         for (size_t k = 0; k < cells.size(); ++k)
-            EXPECT_EQ(cells[k], (Cell{2169, c.posted[k], 3, 2, 0}));
+            EXPECT_EQ(cells[k], (Cell{2169, c.posted[k].value, 3, 2, c.posted[k].status}))
+                << c.duration << " " << c.seconds;
     }
 }
 
@@ -973,6 +1010,121 @@ TEST_F(ConvertJobTest, ANameTakenWhileConvertingGoesToTheNextFreeName)
     EXPECT_EQ(ReadFile(dir / "clip20_1.mp4"), "mine");
     EXPECT_NEAR(std::stod(Probe(dir / "clip20_2.mp4", "format=duration")), 40.0, 0.6);
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_RENAMED), std::vector<int>{0});
+}
+
+// A recording in real time: ffmpeg -re writing an MPEG-TS, stopped (by its
+// process id) when the test ends.
+class Recording {
+public:
+    explicit Recording(const std::string& path)
+    {
+        const std::vector<std::string> args = {
+            "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-re",
+            "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-f", "lavfi", "-i", "sine=frequency=440",
+            "-t", "60", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-c:a", "aac",
+            "-flush_packets", "1", "-f", "mpegts", path};
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "ffmpeg", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Recording()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    bool Started() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+double Seconds(const std::string& path)
+{
+    const std::string text = Probe(path, "format=duration");
+    return text.empty() || text == "N/A" ? 0 : std::atof(text.c_str());
+}
+
+// A source that grows, is rewritten or holds more than its listed length
+// under the run does not end as a plain success: it fails with the listed,
+// converted and present lengths, and the output stays. An untouched source
+// passes.
+TEST_F(ConvertJobTest, SourceChangedUnderTheRunIsReported)
+{
+    InstallRealServices();
+    TempDir dir;
+    const std::string growing = dir / "recording.ts";
+    Recording recording(growing);
+    ASSERT_TRUE(recording.Started());
+    WaitFor([&] { return FileExists(growing) && Seconds(growing) >= 3.0; }, 60000);
+    ASSERT_GE(Seconds(growing), 3.0);
+
+    const std::string untouched = dir / "untouched.mp4", rewritten = dir / "rewritten.mp4",
+                      unstamped = dir / "unstamped.mp4";
+    for (const std::string& copy : {untouched, rewritten, unstamped})
+        ASSERT_TRUE(CopyFile(MediaPath(Media::Mp4), copy));
+    struct Case {
+        std::string source;
+        bool changed;
+    } cases[] = {{growing, true}, {untouched, false}, {rewritten, true}, {unstamped, true}};
+    for (const Case& c : cases) {
+        MediaInfo info;
+        info.ProbeFile(wxString::FromUTF8(c.source));
+        if (c.source == unstamped) {
+            // Listed as 2 s of its 4 s, by a record that noted no file.
+            info.streams.bytes = info.streams.modified = -1;
+            info.streams.video.end = info.streams.audio.end = info.streams.length = 2;
+            info.mediaLength = 2;
+        }
+        job->durations.Add(int(info.mediaLength));
+        job->lengths.push_back(ConvertReport::LengthsOf(info));
+        job->sources.push_back(info.streams);
+        job->inputs.Add(wxString::FromUTF8(c.source));
+        job->params.Add("-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1");
+        job->outputs.Add(wxString::FromUTF8(c.source + ".avi"));
+    }
+    const int listed = job->durations[0];
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(CopyFile(MediaPath(Media::Mp4), rewritten));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Start();
+    WaitFinished();
+
+    ASSERT_EQ(job->failures.size(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].source);
+        double was = 0, converted = 0, now = 0;
+        const int read = std::sscanf(job->failures[k].utf8_str(),
+                                     "source changed during conversion: listed %lf s, converted %lf s, "
+                                     "source now %lf s", &was, &converted, &now);
+        EXPECT_TRUE(FileExists(cases[k].source + ".avi")) << "the output stays";
+        if (!cases[k].changed) {
+            EXPECT_EQ(job->failures[k].utf8_string(), "");
+            EXPECT_FALSE(job->damaged[k]);
+            continue;
+        }
+        ASSERT_EQ(read, 3) << job->failures[k];
+        EXPECT_TRUE(job->damaged[k]);
+        EXPECT_EQ(was, job->durations[k]);
+        EXPECT_NEAR(converted, Seconds(cases[k].source + ".avi"), 1.0);
+    }
+    double converted = 0, now = 0, was = 0;
+    std::sscanf(job->failures[0].utf8_str(), "source changed during conversion: listed %lf s, converted %lf s, "
+                "source now %lf s", &was, &converted, &now);
+    EXPECT_GT(converted, listed + 1.5);
+    EXPECT_GE(now, converted - 0.5);
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), (std::vector<int>{0, 2, 3}));
 }
 
 }  // namespace

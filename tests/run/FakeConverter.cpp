@@ -34,8 +34,9 @@ int Run(void*, const char* line)
     }
     f.running = index;
     f.changed.notify_all();
+    const auto step = f.steps.find(index);
     if (f.callback)
-        f.callback(f.context, 1.0, 0);
+        f.callback(f.context, step != f.steps.end() ? step->second : 1.0, 0);
     if (f.hold)
         f.changed.wait(lock, [&] { return f.released > index || f.stop; });
     f.running = -1;

@@ -16,6 +16,7 @@ struct FakeConverter {
     // Test side; all under the mutex.
     std::set<int> failing;   // Run indices that fail
     std::map<int, double> ends;  // where a done Run ends; else at the source's end
+    std::map<int, double> steps;  // the progress a Run reports as it starts; else 1 s
     std::map<int, std::string> damage;   // a done Run's report of damage in its source
     std::map<int, std::string> reasons;  // a failing Run's error; else "failure of run N"
     bool writeOutputs = false;   // a done Run leaves a file at its destination

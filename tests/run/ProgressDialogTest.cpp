@@ -557,6 +557,46 @@ TEST_F(RunDialogTest, ARowTellsOfANameTakenWhileItConverted)
     EXPECT_EQ(mvtest::ReadFile(m_out / "one_1.mp4"), "converted");
 }
 
+// A file converted past its listed length (a recording still written) and
+// one listed without a length show the time converted in their State cell,
+// neither a percent stuck where it was nor "Waiting...": on the screen a full
+// bar for the first, none for the second.
+TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
+{
+    AddRow("growing", ".mp4", "/src/growing.ts", "mp4v (*.mp4)", "00:00:10");
+    AddRow("unknown", ".mp4", "/src/unknown.webm", "mp4v (*.mp4)", "00:00:00");
+    m_converter.steps = {{0, 25.4}, {1, 3.0}};
+    m_converter.hold = true;
+    MessageBoxCatcher boxes;
+    const wxColour bar(252, 156, 0);
+    RunDialog([&](ProgressDialog& dialog) {
+        const struct {
+            const char* label;
+            bool fullBar;
+        } rows[] = {{"00:00:25", true}, {"00:00:03", false}};
+        for (int row = 0; row < 2; ++row) {
+            ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == row; })) << row;
+            ASSERT_TRUE(WaitFor([&] { return StateLabel(dialog, row) == rows[row].label; }))
+                << StateLabel(dialog, row);
+            Pump(200);
+            WmGrid* grid = dialog.GetGrid();
+            wxRect cell = grid->CellToRect(row, ProgressDialog::COL_STATE);
+            grid->CalcScrolledPosition(cell.x, cell.y, &cell.x, &cell.y);
+            cell.SetPosition(grid->GetGridWindow()->ClientToScreen(cell.GetPosition()));
+            const wxRect rightEnd(cell.GetRight() - 12, cell.y + 2, 8, cell.height - 4);
+            const int barPixels = ctest::CountColour(ctest::GrabScreen(), rightEnd, bar);
+            if (rows[row].fullBar)
+                EXPECT_GT(barPixels, rightEnd.width * rightEnd.height / 2) << row;
+            else
+                EXPECT_EQ(barPixels, 0) << row;
+            ctest::Screenshot(std::string("run-time-converted-") + char('0' + row));
+            m_converter.Release();
+        }
+        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+    });
+    EXPECT_FALSE(m_closedByScript);
+}
+
 // Pausing during the first file holds the run after it; cancelling then
 // stops without ever starting the second file.
 TEST_F(RunDialogTest, CancelWhilePausedBetweenFilesStartsNoOtherFile)
