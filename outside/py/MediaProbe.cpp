@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <plist/plist.h>
 #include <vector>
 
@@ -208,27 +209,31 @@ void* MediaProbe::GetMediaInfo(const char* path)
             audioRate = SampledBitRate(fmt, a);
     }
 
-    // A container that stores no length: where the last packets end.
+    // A container that stores no length: where the last packets end. For
+    // Matroska, whose blocks carry their times, they replace libavformat's
+    // guess from the bit rate too.
+    const bool guessed = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE &&
+                         std::strncmp(fmt->iformat->name, "matroska", 8) == 0;
     bool measured = false;
     uint64_t videoEndMs = videoEnd, audioEndMs = audioEnd;
-    if (!seconds || (v >= 0 && !videoEnd) || (a >= 0 && !audioEnd)) {
+    if (!seconds || guessed || (v >= 0 && !videoEnd) || (a >= 0 && !audioEnd)) {
         const std::vector<double> ends = StreamEnds::Measure(fmt);
         const double fileStart = fmt->start_time != AV_NOPTS_VALUE ? double(fmt->start_time) / AV_TIME_BASE : 0.0;
-        auto endMs = [&](int stream) -> uint64_t {
+        auto endMs = [&](int stream, uint64_t known) -> uint64_t {
             const double ms = stream >= 0 ? (ends[size_t(stream)] - fileStart) * 1000.0 : 0.0;
+            if (known && !guessed)
+                return known;
             return stream >= 0 && ends[size_t(stream)] >= 0 && std::isfinite(ms) && ms > 0
-                       ? uint64_t(std::llround(ms)) : 0;
+                       ? uint64_t(std::llround(ms)) : known;
         };
-        if (!videoEndMs)
-            videoEndMs = endMs(v);
-        if (!audioEndMs)
-            audioEndMs = endMs(a);
-        if (!seconds) {
-            double last = 0;
-            for (double end : ends)
-                last = std::max(last, end - fileStart);
+        videoEndMs = endMs(v, videoEnd);
+        audioEndMs = endMs(a, audioEnd);
+        double last = 0;
+        for (double end : ends)
+            last = std::max(last, end - fileStart);
+        if ((!seconds || guessed) && last > 0) {
             seconds = uint64_t(std::llround(last));
-            measured = last > 0;
+            measured = true;
         }
     }
 

@@ -210,7 +210,7 @@ TEST_F(ImportJobTest, VisitsLastFirstAndPairsRowsWithRecords)
 TEST_F(ImportJobTest, PipeWrittenRecordingGetsItsLengthAndSize)
 {
     const RunResult r = mvtest::Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi",
-                                     "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i", "sine", "-t", "6",
+                                     "-i", "testsrc=size=160x120:rate=25:duration=6", "-f", "lavfi", "-i", "sine=duration=6",
                                      "-c:v", "libvpx", "-c:a", "libopus", "-f", "webm", "pipe:1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string path = dir / "recording.webm";

@@ -218,8 +218,6 @@ TEST_F(PyTest, StreamEndsAndLengthsGuessedFromTheBitRate)
 // length and each stream's end come from the packets near the file's end.
 TEST_F(PyTest, LengthMeasuredWhereTheContainerStoresNone)
 {
-    const std::vector<std::string> picture = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25"};
-    const std::vector<std::string> sound = {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000"};
     struct Case {
         std::string name;
         std::vector<std::string> args;  // inputs, codecs and format
@@ -239,10 +237,11 @@ TEST_F(PyTest, LengthMeasuredWhereTheContainerStoresNone)
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error"};
-        argv.insert(argv.end(), picture.begin(), picture.end());
-        argv.insert(argv.end(), sound.begin(), sound.end());
-        argv.insert(argv.end(), {"-t", std::to_string(c.seconds)});
+        // The sources end by themselves: "-t" would have ffmpeg store the length.
+        const std::string seconds = std::to_string(c.seconds);
+        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
+                                         "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + seconds,
+                                         "-f", "lavfi", "-i", "sine=sample_rate=48000:duration=" + seconds};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         argv.push_back("pipe:1");
         const RunResult r = mvtest::Run(argv);

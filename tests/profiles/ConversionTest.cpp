@@ -3,37 +3,55 @@
 // converter. A profile chosen with the pointer is the one the conversion
 // uses, with "Apply to All" on and off.
 #include "BoxDriver.h"
+#include "EventTypes.h"
 #include "ImageUtil.h"
 #include "ProfileComboBox.h"
 #include "ProfileTestEnv.h"
 #include "ProfileWindow.h"
 #include "PvCheckBox.h"
+#include "PvGridCellRenderCommandEvent.h"
+#include "ProgressTarget.h"
 #include "RunPanes.h"
 #include "SelectWindow.h"
 #include "StartWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/eventfilter.h>
 #include <wx/msgdlg.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace ptest;
 
-TEST(ProfileConversion, ChosenProfileIsTheOneConverted)
-{
-    const std::string stage = mvtest::StageDir();
-    const std::string theme = stage + "/Themes/default.zip";
-    if (!mvtest::FileExists(theme) || !mvtest::HaveProgram("ffprobe"))
-        GTEST_SKIP() << "no staged skin or no ffprobe";
-    ProfileTestEnv env(RunCatalog(), theme);
+// The panes over the test catalog, converting into a folder of their own.
+class ProfileConversion : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string theme = mvtest::StageDir() + "/Themes/default.zip";
+        if (!mvtest::FileExists(theme) || !mvtest::HaveProgram("ffprobe"))
+            GTEST_SKIP() << "no staged skin or no ffprobe";
+        env = std::make_unique<ProfileTestEnv>(RunCatalog(), theme);
+        env->Settings().defaultOutputFolder = wxString::FromUTF8(out.path());
+        run = std::make_unique<RunPanes>(out.path());
+        ASSERT_TRUE(run->ok());
+    }
+
     mvtest::TempDir media;
     mvtest::TempDir out;
-    env.Settings().defaultOutputFolder = wxString::FromUTF8(out.path());
-    RunPanes run(out.path());
-    ASSERT_TRUE(run.ok());
-    SelectWindow* list = run.list;
-    ProfileWindow* pane = run.pane;
+    std::unique_ptr<ProfileTestEnv> env;
+    std::unique_ptr<RunPanes> run;  // gone before the environment
+};
+
+TEST_F(ProfileConversion, ChosenProfileIsTheOneConverted)
+{
+    SelectWindow* list = run->list;
+    ProfileWindow* pane = run->pane;
 
     wxArrayString paths;
     for (const char* name : {"one", "two", "three"}) {
@@ -69,7 +87,7 @@ TEST(ProfileConversion, ChosenProfileIsTheOneConverted)
     // Converted: each file with its own row's profile.
     {
         mvtest::BoxDriver answer(mvtest::BoxDriver::Answer::ONCE_MAPPED);
-        run.start->RunConversion();
+        run->start->RunConversion();
         EXPECT_EQ(answer.messages().size(), 1u) << "the run's end is told once";
     }
     Pump(200);
@@ -91,4 +109,61 @@ TEST(ProfileConversion, ChosenProfileIsTheOneConverted)
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(list->GetCellText(SelectWindow::COL_PROFILE_ID, row), "ogg_vorbis (*.ogg)");
 
+}
+
+namespace {
+
+// The run dialog's cell events as the GUI thread handles them: status and
+// integer (percent, or seconds where no percent applies).
+class CellEvents : public wxEventFilter {
+public:
+    CellEvents() { wxEvtHandler::AddFilter(this); }
+    ~CellEvents() override { wxEvtHandler::RemoveFilter(this); }
+    std::vector<std::pair<int, int>> seen;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == EVT_CONVERT_PROGRESS)
+            if (auto* cell = dynamic_cast<PvGridCellRenderCommandEvent*>(&event))
+                seen.emplace_back(cell->GetStatus(), cell->GetInt());
+        return Event_Skip;
+    }
+};
+
+}  // namespace
+
+// A recording written to a pipe (VP8 and Opus in WebM, no stored length):
+// the list shows its length and the size that gives, and the run's State
+// cell counts percents of that length up to the end.
+TEST_F(ProfileConversion, PipeWrittenRecordingRunsByItsLength)
+{
+
+    const mvtest::RunResult r = mvtest::Run(
+        {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+         "testsrc=size=320x240:rate=25:duration=40", "-f", "lavfi", "-i", "sine=duration=40", "-c:v", "libvpx", "-deadline",
+         "realtime", "-cpu-used", "8", "-c:a", "libopus", "-f", "webm", "pipe:1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string path = media / "recording.webm";
+    mvtest::WriteFile(path, r.out);
+    run->list->AddFiles(wxArrayString(1, wxString::FromUTF8(path)));
+    ASSERT_EQ(run->list->GetRowCount(), 1);
+    EXPECT_EQ(run->list->GetCellText(SelectWindow::COL_DURATION, 0), "00:00:40");
+    EXPECT_NE(run->list->GetCellText(SelectWindow::COL_SIZE, 0), "0.0B");
+    EXPECT_FALSE(run->list->GetCellText(SelectWindow::COL_SIZE, 0).empty());
+
+    CellEvents cells;
+    {
+        mvtest::BoxDriver answer(mvtest::BoxDriver::Answer::ONCE_MAPPED);
+        run->start->RunConversion();
+        EXPECT_EQ(answer.messages(), std::vector<wxString>{"Convert files finished."});
+    }
+    ASSERT_FALSE(cells.seen.empty());
+    int between = 0;
+    for (const auto& [status, value] : cells.seen) {
+        EXPECT_EQ(status, ProgressTarget::STATUS_PROGRESS) << value;
+        between += value > 0 && value < 100;
+    }
+    EXPECT_GT(between, 0) << "no percent before the end";
+    EXPECT_EQ(cells.seen.back(), std::make_pair(int(ProgressTarget::STATUS_PROGRESS), 100));
+    EXPECT_NEAR(std::stod(mvtest::Probe(out / "recording.mp4", "format=duration")), 40.0, 0.5);
 }
