@@ -560,12 +560,14 @@ TEST_F(RunDialogTest, ARowTellsOfANameTakenWhileItConverted)
 // A file converted past its listed length (a recording still written) and
 // one listed without a length show the time converted in their State cell,
 // neither a percent stuck where it was nor "Waiting...": on the screen a full
-// bar for the first, none for the second.
+// bar for the first, none for the second. The first does not end as a plain
+// success: the end message and the log give its lengths.
 TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
 {
     AddRow("growing", ".mp4", "/src/growing.ts", "mp4v (*.mp4)", "00:00:10");
     AddRow("unknown", ".mp4", "/src/unknown.webm", "mp4v (*.mp4)", "00:00:00");
     m_converter.steps = {{0, 25.4}, {1, 3.0}};
+    m_converter.ends = {{0, 25.4}, {1, 3.0}};
     m_converter.hold = true;
     MessageBoxCatcher boxes;
     const wxColour bar(252, 156, 0);
@@ -595,6 +597,12 @@ TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
         EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
     });
     EXPECT_FALSE(m_closedByScript);
+    // The source is gone by now: it lasts nothing.
+    const std::string said = "source changed during conversion: listed 10.0 s, converted 25.4 s, source now 0.0 s";
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_NE(boxes.messages[0].utf8_string().find("growing.mp4: " + said), std::string::npos) << boxes.messages[0];
+    EXPECT_EQ(boxes.messages[0].Find("unknown.mp4"), wxNOT_FOUND) << boxes.messages[0];
+    EXPECT_NE(mvtest::ReadFile(FileUtil::GetLogFilePath().utf8_string()).find(said), std::string::npos);
 }
 
 // Pausing during the first file holds the run after it; cancelling then
