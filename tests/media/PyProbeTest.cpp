@@ -213,6 +213,42 @@ TEST_F(PyTest, StreamEndsAndLengthsGuessedFromTheBitRate)
     }
 }
 
+namespace {
+
+// The same Matroska bytes with every cluster of unknown size, as browsers
+// write a live recording: each cluster ends where the next element begins.
+std::string UnknownSizeClusters(const std::string& in)
+{
+    const std::string cluster("\x1F\x43\xB6\x75", 4);
+    size_t p = in.find(cluster);
+    if (p == std::string::npos)
+        return in;
+    std::string out = in.substr(0, p);
+    while (p < in.size()) {
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(in[k]); };
+        size_t idLength = 1;
+        while (idLength < 4 && !(byte(p) & (0x80 >> (idLength - 1))))
+            ++idLength;
+        const size_t s = p + idLength;
+        size_t sizeLength = 1;
+        while (sizeLength < 8 && !(byte(s) & (0x80 >> (sizeLength - 1))))
+            ++sizeLength;
+        uint64_t size = byte(s) & (0xFF >> sizeLength);
+        for (size_t k = 1; k < sizeLength; ++k)
+            size = size << 8 | byte(s + k);
+        const size_t body = s + sizeLength;
+        if (in.compare(p, 4, cluster) == 0)
+            out += cluster + std::string("\x01\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8);
+        else
+            out += in.substr(p, body - p);
+        out += in.substr(body, size_t(size));
+        p = body + size_t(size);
+    }
+    return out;
+}
+
+}  // namespace
+
 // Files written to a pipe, whose container stores no length (Matroska,
 // WebM) or where libavformat reads it from the last packets (MPEG-TS): the
 // length and each stream's end come from the packets near the file's end.
@@ -224,8 +260,10 @@ TEST_F(PyTest, LengthMeasuredWhereTheContainerStoresNone)
         double seconds;
         bool video, audio;
         double slack = 100;  // ms
+        bool unknownSizes = false;  // clusters rewritten as of unknown size
     } cases[] = {
         {"vp8-opus.webm", {"-c:v", "libvpx", "-c:a", "libopus", "-f", "webm"}, 6, true, true},
+        {"live.webm", {"-c:v", "libvpx", "-c:a", "libopus", "-f", "webm"}, 6, true, true, 100, true},
         {"opus.webm", {"-vn", "-c:a", "libopus", "-f", "webm"}, 5, false, true},
         // Matroska's check sums open every cluster.
         {"vp8.mkv", {"-an", "-c:v", "libvpx", "-f", "matroska"}, 7, true, false},
@@ -247,7 +285,7 @@ TEST_F(PyTest, LengthMeasuredWhereTheContainerStoresNone)
         const RunResult r = mvtest::Run(argv);
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string path = dir / c.name;
-        WriteFile(path, r.out);
+        WriteFile(path, c.unknownSizes ? UnknownSizeClusters(r.out) : r.out);
         plist_t info = static_cast<plist_t>(py->GetMediaInfo(path.c_str()));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(Uint(info, "media-length"), uint64_t(c.seconds));
