@@ -24,6 +24,7 @@ const uint32_t kBlockGroup = 0xA0;
 const uint32_t kBlock = 0xA1;
 const uint32_t kBlockDuration = 0x9B;
 const uint64_t kUnknownSize = ~uint64_t(0);
+const uint64_t kMaxTicks = uint64_t(1) << 62;
 
 // A cursor over EBML bytes.
 struct Ebml {
@@ -122,15 +123,15 @@ std::vector<Track> ReadTracks(const AVFormatContext* fmt, const std::vector<unsi
     Ebml e{at, end};
     e.Id(tid);
     e.Number(size);
-    const unsigned char* listEnd = size == kUnknownSize ? e.end : std::min(e.end, e.p + size);
+    const unsigned char* listEnd = size > uint64_t(e.end - e.p) ? e.end : e.p + size;
     unsigned used[AVMEDIA_TYPE_NB] = {};
-    while (e.p < listEnd && e.Id(tid) && e.Number(size) && size != kUnknownSize) {
+    while (e.p < listEnd && e.Id(tid) && e.Number(size) && size <= uint64_t(listEnd - e.p)) {
         const unsigned char* next = e.p + size;
         if (tid == kTrackEntry) {
             Ebml entry{e.p, std::min(next, listEnd)};
             Track track;
             uint64_t type = 0;
-            while (entry.Id(tid) && entry.Number(size) && size != kUnknownSize) {
+            while (entry.Id(tid) && entry.Number(size) && size <= uint64_t(entry.end - entry.p)) {
                 if (tid == kTrackNumber)
                     track.number = entry.Uint(size);
                 else if (tid == kTrackType)
@@ -198,7 +199,8 @@ void ReadClusters(const std::vector<unsigned char>& tail, const std::vector<Trac
             e.p += size;
             continue;
         }
-        const unsigned char* clusterEnd = size == kUnknownSize ? e.end : std::min(e.end, e.p + size);
+        // Unknown, or cut short by the window's end.
+        const unsigned char* clusterEnd = size > uint64_t(e.end - e.p) ? e.end : e.p + size;
         int64_t cluster = INT64_MIN;
         Ebml child{e.p, clusterEnd};
         while (child.p < clusterEnd) {
@@ -212,8 +214,9 @@ void ReadClusters(const std::vector<unsigned char>& tail, const std::vector<Trac
             }
             if (!child.Number(size) || size == kUnknownSize || size > uint64_t(clusterEnd - child.p))
                 return;  // cut short: what was read so far counts
+            // Times beyond 2^62 ticks are damage; the sums below stay in range.
             if (tid == kTimestamp)
-                cluster = int64_t(child.Uint(size));
+                cluster = child.Uint(size) < kMaxTicks ? int64_t(child.Uint(size)) : INT64_MIN;
             else if (tid == kSimpleBlock && cluster != INT64_MIN)
                 NoteBlock({child.p, child.p + size}, cluster, -1, tracks, ends);
             else if (tid == kBlockGroup && cluster != INT64_MIN) {
@@ -225,7 +228,7 @@ void ReadClusters(const std::vector<unsigned char>& tail, const std::vector<Trac
                     if (tid == kBlock)
                         block = {group.p, group.p + gsize};
                     else if (tid == kBlockDuration)
-                        duration = int64_t(group.Uint(gsize));
+                        duration = group.Uint(gsize) < kMaxTicks ? int64_t(group.Uint(gsize)) : -1;
                     group.p += gsize;
                 }
                 if (block.p)
@@ -276,7 +279,7 @@ std::vector<double> MatroskaEnds(AVFormatContext* fmt, int64_t fileSize)
                 continue;
             // A block without a stored duration lasts as long as the gap before it.
             const int64_t length = b.duration >= 0 ? b.duration : b.previous != INT64_MIN ? b.last - b.previous : 0;
-            ends[i] = double(b.last + length) * av_q2d(fmt->streams[i]->time_base);
+            ends[i] = (double(b.last) + double(length)) * av_q2d(fmt->streams[i]->time_base);
         }
         if (from == 0 || AllFound(fmt, ends))
             break;
@@ -301,7 +304,7 @@ std::vector<double> PacketEnds(AVFormatContext* fmt, int64_t fileSize)
             const unsigned i = unsigned(pkt->stream_index);
             const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
             if (i < fmt->nb_streams && ts != AV_NOPTS_VALUE) {
-                const double end = double(ts + std::max<int64_t>(pkt->duration, 0)) *
+                const double end = (double(ts) + double(std::max<int64_t>(pkt->duration, 0))) *
                                    av_q2d(fmt->streams[i]->time_base);
                 found[i] = std::max(found[i], end);
             }
