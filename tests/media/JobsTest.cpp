@@ -1067,7 +1067,7 @@ TEST_F(ConvertJobTest, SourceChangedUnderTheRunIsReported)
     const std::string growing = dir / "recording.ts";
     Recording recording(growing);
     ASSERT_TRUE(recording.Started());
-    WaitFor([&] { return FileExists(growing) && Seconds(growing) >= 3.0; }, 60000);
+    Await::Until([&] { return FileExists(growing) && Seconds(growing) >= 3.0; });
     ASSERT_GE(Seconds(growing), 3.0);
 
     const std::string untouched = dir / "untouched.mp4", rewritten = dir / "rewritten.mp4",

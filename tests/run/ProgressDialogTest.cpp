@@ -569,7 +569,7 @@ TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
     m_converter.steps = {{0, 25.4}, {1, 3.0}};
     m_converter.ends = {{0, 25.4}, {1, 3.0}};
     m_converter.hold = true;
-    MessageBoxCatcher boxes;
+    mvtest::BoxDriver boxes;
     const wxColour bar(252, 156, 0);
     RunDialog([&](ProgressDialog& dialog) {
         const struct {
@@ -577,8 +577,8 @@ TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
             bool fullBar;
         } rows[] = {{"00:00:25", true}, {"00:00:03", false}};
         for (int row = 0; row < 2; ++row) {
-            ASSERT_TRUE(WaitFor([&] { return m_converter.Running() == row; })) << row;
-            ASSERT_TRUE(WaitFor([&] { return StateLabel(dialog, row) == rows[row].label; }))
+            ASSERT_TRUE(mvtest::Await::Until([&] { return m_converter.Running() == row; })) << row;
+            ASSERT_TRUE(mvtest::Await::Until([&] { return StateLabel(dialog, row) == rows[row].label; }))
                 << StateLabel(dialog, row);
             Pump(200);
             WmGrid* grid = dialog.GetGrid();
@@ -594,14 +594,14 @@ TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
             ctest::Screenshot(std::string("run-time-converted-") + char('0' + row));
             m_converter.Release();
         }
-        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+        EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     });
     EXPECT_FALSE(m_closedByScript);
     // The source is gone by now: it lasts nothing.
     const std::string said = "source changed during conversion: listed 10.0 s, converted 25.4 s, source now 0.0 s";
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_NE(boxes.messages[0].utf8_string().find("growing.mp4: " + said), std::string::npos) << boxes.messages[0];
-    EXPECT_EQ(boxes.messages[0].Find("unknown.mp4"), wxNOT_FOUND) << boxes.messages[0];
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_NE(boxes.messages()[0].utf8_string().find("growing.mp4: " + said), std::string::npos) << boxes.messages()[0];
+    EXPECT_EQ(boxes.messages()[0].Find("unknown.mp4"), wxNOT_FOUND) << boxes.messages()[0];
     EXPECT_NE(mvtest::ReadFile(FileUtil::GetLogFilePath().utf8_string()).find(said), std::string::npos);
 }
 
