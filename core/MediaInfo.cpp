@@ -4,6 +4,9 @@
 #include "FileUtil.h"
 #include "ZR_Py.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <plist/plist.h>
 
@@ -39,6 +42,22 @@ void MediaInfo::ReadDictionary(void* dictionary)
     }
     audioBitRate = UintAt(dict, "audio-bit-rate");
     fieldOrder = UintAt(dict, "field-order");
+    rotation = UintAt(dict, "rotation");
+    mirror = UintAt(dict, "mirror") != 0;
+    sampleAspectNum = UintAt(dict, "sample-aspect-num");
+    sampleAspectDen = UintAt(dict, "sample-aspect-den");
+    if (!sampleAspectNum || !sampleAspectDen)
+        sampleAspectNum = sampleAspectDen = 1;
+}
+
+void MediaInfo::DisplaySize(int& width, int& height) const
+{
+    width = int(std::min<uint64_t>(frameWidth, INT32_MAX));
+    height = int(std::min<uint64_t>(frameHeight, INT32_MAX));
+    // The stored rows run along the shown height after a quarter turn.
+    int& stored = rotation == 90 || rotation == 270 ? height : width;
+    if (sampleAspectNum != sampleAspectDen && sampleAspectDen)
+        stored = int(std::llround(double(stored) * double(sampleAspectNum) / double(sampleAspectDen)));
 }
 
 bool MediaInfo::ProbeFile(const wxString& path)

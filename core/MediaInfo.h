@@ -29,6 +29,18 @@ struct MediaInfo {
     // The picture's field order ("field-order"), libavcodec's AVFieldOrder
     // value: 0 unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT.
     uint64_t fieldOrder = 0;
+    // The display matrix's turn, degrees clockwise ("rotation"), a mirror
+    // after it ("mirror"), and the pixel aspect ratio ("sample-aspect-num",
+    // "sample-aspect-den"; 0 read as 1:1). frameWidth and frameHeight are
+    // already turned.
+    uint64_t rotation = 0;
+    bool mirror = false;
+    uint64_t sampleAspectNum = 1;
+    uint64_t sampleAspectDen = 1;
+
+    // The picture's size as drawn: the turned size with the pixel aspect
+    // applied along the stored rows; 0 x 0 without a picture.
+    void DisplaySize(int& width, int& height) const;
 
     // Reads the player's media dictionary (a plist_t); a key that is missing
     // or of another type leaves its field at 0 or empty. Null reads nothing.

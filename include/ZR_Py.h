@@ -54,7 +54,9 @@ typedef struct PlayerInstance {
     void (*Seek)(void* handle, int seconds, int reserved);
     void (*SetVolume)(void* handle, int value, int maximum);
     int (*CanOpen)(const char* path);
-    /* A plist_t dictionary: "media-length", "frame-width", "frame-height",
+    /* A plist_t dictionary: "media-length", "frame-width", "frame-height"
+     * (the picture's size as shown: a display matrix's quarter turn swaps
+     * them),
      * "video-bit-rate", "frame-rate", "sample-rate", "channel",
      * "audio-bit-rate" (unsigned integers), "channel-layout" (string);
      * "video-length-ms" and "audio-length-ms" (unsigned integers): where the
@@ -64,8 +66,12 @@ typedef struct PlayerInstance {
      * when libavformat estimated the lengths from the bit rate (no length in
      * the container), so that they may be far off; "field-order" (unsigned
      * integer): the picture's AVFieldOrder value as libavcodec gives it (0
-     * unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT). Null when the file
-     * cannot be opened. */
+     * unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT); "rotation" (unsigned
+     * integer): the display matrix's turn, degrees clockwise (0, 90, 180,
+     * 270); "mirror" (unsigned integer): 1 when the picture is mirrored left
+     * to right after that turn; "sample-aspect-num" and "sample-aspect-den"
+     * (unsigned integers): the pixel aspect ratio, 1:1 when unknown. Null
+     * when the file cannot be opened. */
     void* (*GetMediaInfo)(const char* path);
 } PlayerInstance;
 

@@ -1,6 +1,7 @@
 #include "MediaProbe.h"
 
 #include "AvInput.h"
+#include "PictureGeometry.h"
 #include "StreamEnds.h"
 
 extern "C" {
@@ -15,6 +16,7 @@ extern "C" {
 #include <cstdlib>
 #include <cstring>
 #include <plist/plist.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,10 +184,14 @@ void* MediaProbe::GetMediaInfo(const char* path)
     const uint64_t videoEnd = v >= 0 ? StreamEndMs(fmt, fmt->streams[v]) : 0;
     const uint64_t audioEnd = a >= 0 ? StreamEndMs(fmt, fmt->streams[a]) : 0;
     char layout[128] = "";
+    const PictureGeometry geometry = PictureGeometry::Of(v >= 0 ? fmt->streams[v] : nullptr);
     if (v >= 0) {
         AVStream* s = fmt->streams[v];
         width = uint64_t(std::max(0, s->codecpar->width));
         height = uint64_t(std::max(0, s->codecpar->height));
+        // The size as shown: a quarter turn stands the picture on its side.
+        if (geometry.Sideways())
+            std::swap(width, height);
         AVRational r = s->avg_frame_rate.num > 0 && s->avg_frame_rate.den > 0 ? s->avg_frame_rate
                                                                                 : s->r_frame_rate;
         if (r.num > 0 && r.den > 0)
@@ -256,5 +262,9 @@ void* MediaProbe::GetMediaInfo(const char* path)
     plist_dict_set_item(dict, "length-estimated",
                         plist_new_bool(!measured && fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE));
     SetUint(dict, "field-order", v >= 0 ? uint64_t(fmt->streams[v]->codecpar->field_order) : 0);
+    SetUint(dict, "rotation", uint64_t(geometry.turn));
+    SetUint(dict, "mirror", geometry.mirror ? 1 : 0);
+    SetUint(dict, "sample-aspect-num", uint64_t(geometry.sar.num));
+    SetUint(dict, "sample-aspect-den", uint64_t(geometry.sar.den));
     return dict;
 }

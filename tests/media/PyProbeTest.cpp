@@ -1,6 +1,7 @@
 // ZR_Py's prober through its exported tables: what it opens and the
 // dictionary it returns, cross-checked against ffprobe of the same files.
 #include "MediaSet.h"
+#include "PictureGeometry.h"
 #include "PyFixture.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
@@ -8,6 +9,10 @@
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 #include <algorithm>
 #include <cmath>
@@ -380,4 +385,77 @@ TEST_F(PyTest, FieldOrderOfThePicture)
         EXPECT_EQ(Uint(info, "field-order"), c.fieldOrder);
         plist_free(info);
     }
+}
+
+// Clips filmed turned or with non-square pixels: the size reported is the
+// one shown (a quarter turn swaps it), with the turn and the pixel aspect.
+TEST_F(PyTest, DisplayMatrixAndPixelAspect)
+{
+    TempDir dir;
+    // ffmpeg 5.1 writes a "rotate" tag as a display matrix only when it
+    // copies the stream; the tag's 270 reads back as a -90 matrix, a phone's.
+    const std::string stored = dir / "stored.mp4";
+    ASSERT_EQ(mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                           "testsrc2=size=320x240:rate=25:duration=1", "-c:v", "libx264", stored})
+                  .status,
+              0);
+    struct Case {
+        std::string name;
+        std::vector<std::string> make;  // after "ffmpeg -v error -y"
+        uint64_t width, height, rotation, sarNum, sarDen;
+    } cases[] = {
+        {"upright.mp4", {"-i", stored, "-c", "copy"}, 320, 240, 0, 1, 1},
+        {"phone.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=270"}, 240, 320, 90, 1, 1},
+        {"upside.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=180"}, 320, 240, 180, 1, 1},
+        {"left.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90"}, 240, 320, 270, 1, 1},
+        {"wide.mpg", {"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=1,setsar=64/45",
+                      "-c:v", "mpeg2video"}, 720, 576, 0, 64, 45},
+        {"square.mpg", {"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=1,setsar=1",
+                        "-c:v", "mpeg2video"}, 720, 576, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
+        argv.insert(argv.end(), c.make.begin(), c.make.end());
+        argv.push_back(dir / c.name);
+        ASSERT_EQ(mvtest::Run(argv).status, 0);
+        plist_t info = static_cast<plist_t>(py->GetMediaInfo((dir / c.name).c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(Uint(info, "frame-width"), c.width);
+        EXPECT_EQ(Uint(info, "frame-height"), c.height);
+        EXPECT_EQ(Uint(info, "rotation"), c.rotation);
+        EXPECT_EQ(Uint(info, "mirror"), 0u);
+        EXPECT_EQ(Uint(info, "sample-aspect-num"), c.sarNum);
+        EXPECT_EQ(Uint(info, "sample-aspect-den"), c.sarDen);
+        plist_free(info);
+    }
+    RunResult r = mvtest::Run({"ffprobe", "-v", "error", "-show_entries", "stream_side_data=rotation",
+                               "-of", "csv=p=0", dir / "phone.mp4"});
+    EXPECT_EQ(r.out.substr(0, 3), "-90") << r.out;
+}
+
+// A display matrix's turn and mirror, mirrored matrices included (no
+// encoder here writes one).
+TEST(PictureGeometry, TurnAndMirrorOfAMatrix)
+{
+    struct Case {
+        double angle;  // av_display_rotation_set's angle (it reads back negated)
+        bool flip;
+        int turn;
+        bool mirror;
+    } cases[] = {
+        {0, false, 0, false},   {90, false, 90, false}, {-90, false, 270, false},
+        {180, false, 180, false}, {0, true, 0, true},   {90, true, 90, true},
+        {-90, true, 270, true}, {180, true, 180, true},
+    };
+    for (const Case& c : cases) {
+        int32_t m[9];
+        av_display_rotation_set(m, c.angle);
+        if (c.flip)
+            av_display_matrix_flip(m, 1, 0);
+        const PictureGeometry g = PictureGeometry::FromMatrix(m);
+        EXPECT_EQ(g.turn, c.turn) << c.angle << (c.flip ? " mirrored" : "");
+        EXPECT_EQ(g.mirror, c.flip) << c.angle;
+    }
+    EXPECT_EQ(PictureGeometry::FromMatrix(nullptr).turn, 0);
 }
