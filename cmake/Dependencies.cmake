@@ -11,7 +11,7 @@ target_link_libraries(mv_wx INTERFACE ${wxWidgets_LIBRARIES})
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MV_AV REQUIRED IMPORTED_TARGET
-  libavformat libavcodec libswscale libswresample libavutil)
+  libavformat libavcodec libavfilter libswscale libswresample libavutil)
 pkg_check_modules(MV_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 pkg_check_modules(MV_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(MV_BLKID REQUIRED IMPORTED_TARGET blkid)

@@ -39,7 +39,8 @@ typedef int (*ZRPyPositionCallback)(void* handle, intptr_t kind, intptr_t second
 
 /* Frame: width x height packed RGB24 pixels, rows back to back, owned by the
  * player and valid until the next frame; the second argument is the row size
- * in bytes. */
+ * in bytes. Pictures flagged interlaced come deinterlaced, turned upright and
+ * at the size SetDrawSize asked for. */
 typedef int (*ZRPyFrameCallback)(unsigned char* pixels, intptr_t rowBytes, int width,
                                  int height, void* context);
 
@@ -73,6 +74,14 @@ typedef struct PlayerInstance {
      * (unsigned integers): the pixel aspect ratio, 1:1 when unknown. Null
      * when the file cannot be opened. */
     void* (*GetMediaInfo)(const char* path);
+    /* handle, width, height: the size the frame callback's pictures are
+     * drawn at, shown upright and in shape (the display matrix's turn and
+     * mirror and the pixel aspect applied) and scaled to it in one pass;
+     * 0 x 0, the start value, gives each picture's own display size. Any
+     * thread, at any time: a running Play draws the picture it showed last
+     * again at the new size at once, even while paused, and every later one
+     * at it. Kept across plays; two plain ints, nothing owned. */
+    void (*SetDrawSize)(void* handle, int width, int height);
 } PlayerInstance;
 
 typedef struct PlayerService {

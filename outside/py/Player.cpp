@@ -2,6 +2,8 @@
 
 #include "AudioOut.h"
 #include "AvInput.h"
+#include "Deinterlacer.h"
+#include "PictureGeometry.h"
 #include "QuotedArgs.h"
 #include "RgbScaler.h"
 
@@ -20,9 +22,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Decoded frames held ahead of their time, and sound buffered ahead.
+// Decoded frames held ahead of their time, and sound buffered ahead. The
+// packets read on the way wait in their stream's queue: however far the file
+// stores the sound behind the picture, both are read ahead by time.
 const size_t kVideoAhead = 4;
 const double kAudioAhead = 0.5;
+// Packets queued beyond this stop the reading (a stream that ended early
+// would otherwise have the whole file read for it).
+const size_t kMaxQueuedBytes = 64u << 20;
 // A frame this late is skipped when a later one is already waiting.
 const double kLateDrop = 0.1;
 
@@ -48,8 +55,20 @@ private:
     bool OpenAudio();
     // A fresh resampler from the decoder's format to the device's.
     bool ResetResampler();
-    void ReadOne(bool withSound = true);
+    // One step of reading ahead for the streams that want more: a queued
+    // packet decoded, a decoder drained at the end, or a packet read; false
+    // when none of that can be done now.
+    bool Step(bool wantVideo, bool wantSound);
+    void ReadPacket(bool withSound);
+    // Decodes the stream's next queued packet, or drains its decoder once
+    // the file has ended; false when it has nothing left to give.
+    bool Feed(std::deque<AVPacket*>& queue, bool& drained, const AVCodecContext* decoder,
+              void (Session::*decode)(const AVPacket*));
+    bool Exhausted() const;
+    void ClearPackets();
     void DecodeVideo(const AVPacket* pkt);
+    // A decoded picture, its pts in microseconds, to the queue or the skip.
+    void Queue(AVFrame* f);
     void DecodeAudio(const AVPacket* pkt);
     void Rewind(double seconds);
     void SeekTo(double seconds);
@@ -57,6 +76,10 @@ private:
     bool Primed();
     void Prime();
     void Show(const AVFrame* f);
+    // Hands the picture to the frame callback at the size drawn now.
+    void Render(const AVFrame* f);
+    // The picture shown last again, when the size drawn changed.
+    void RedrawIfResized();
     void ShowFront();
     bool ShowDueFrame();
     double Now();
@@ -77,6 +100,14 @@ private:
     double start_ = 0;  // the file's start time, seconds
     int duration_ = 0;
     RgbScaler rgb_;
+    PictureGeometry geometry_;
+    Deinterlacer deinterlacer_;
+    bool interlaced_ = false;  // pictures go through the deinterlacer
+    AVFrame* shown_ = av_frame_alloc();  // the picture shown last
+    uint64_t shownSize_ = 0;             // the size it was drawn at (Player::drawSize_)
+    std::deque<AVPacket*> videoPackets_, audioPackets_;
+    size_t queuedBytes_ = 0;
+    bool videoDrained_ = false, audioDrained_ = false;  // flushed at the end
     SwrContext* swr_ = nullptr;
     std::vector<int16_t> pcm_;
     AudioOut sound_;
@@ -99,6 +130,8 @@ Player::Session::~Session()
 {
     for (AVFrame* f : frames_)
         av_frame_free(&f);
+    ClearPackets();
+    av_frame_free(&shown_);
     if (video_)
         avcodec_free_context(&video_);
     if (audio_)
@@ -182,20 +215,35 @@ void Player::Session::DecodeVideo(const AVPacket* pkt)
         double t = ts == AV_NOPTS_VALUE ? videoNext_ : ts * av_q2d(s->time_base) - start_;
         AVRational rate = s->avg_frame_rate.num > 0 ? s->avg_frame_rate : AVRational{25, 1};
         videoNext_ = t + av_q2d(av_inv_q(rate));
-        if (skipBefore_ >= 0 && t < skipBefore_ - 0.02) {
-            av_frame_unref(lastSkipped_);
-            av_frame_move_ref(lastSkipped_, scratch_);
-            lastSkipped_->pts = int64_t(std::llround(t * 1e6));
+        // From here on pts holds the frame's time in microseconds.
+        scratch_->pts = int64_t(std::llround(t * 1e6));
+        interlaced_ = interlaced_ || scratch_->interlaced_frame;
+        if (interlaced_ && deinterlacer_.Push(scratch_)) {
+            av_frame_unref(scratch_);
+            while (AVFrame* f = deinterlacer_.Take())
+                Queue(f);
             continue;
         }
         AVFrame* f = av_frame_clone(scratch_);
         av_frame_unref(scratch_);
-        if (!f)
-            continue;
-        // From here on pts holds the frame's time in microseconds.
-        f->pts = int64_t(std::llround(t * 1e6));
-        frames_.push_back(f);
+        if (f)
+            Queue(f);
     }
+    if (!pkt && interlaced_ && deinterlacer_.Push(nullptr))
+        while (AVFrame* f = deinterlacer_.Take())
+            Queue(f);
+}
+
+void Player::Session::Queue(AVFrame* f)
+{
+    const double t = double(f->pts) / 1e6;
+    if (skipBefore_ >= 0 && t < skipBefore_ - 0.02) {
+        av_frame_unref(lastSkipped_);
+        av_frame_move_ref(lastSkipped_, f);
+        av_frame_free(&f);
+        return;
+    }
+    frames_.push_back(f);
 }
 
 void Player::Session::DecodeAudio(const AVPacket* pkt)
@@ -223,21 +271,68 @@ void Player::Session::DecodeAudio(const AVPacket* pkt)
     }
 }
 
-void Player::Session::ReadOne(bool withSound)
+void Player::Session::ReadPacket(bool withSound)
 {
     if (av_read_frame(in_.get(), pkt_) < 0) {
-        if (video_)
-            DecodeVideo(nullptr);
-        if (audio_ && withSound)
-            DecodeAudio(nullptr);
         eof_ = true;
         return;
     }
-    if (pkt_->stream_index == vs_ && video_)
-        DecodeVideo(pkt_);
-    else if (pkt_->stream_index == as_ && audio_ && withSound)
-        DecodeAudio(pkt_);
+    std::deque<AVPacket*>* queue = pkt_->stream_index == vs_ && video_ ? &videoPackets_
+                                   : pkt_->stream_index == as_ && audio_ && withSound ? &audioPackets_
+                                                                                        : nullptr;
+    AVPacket* kept = queue ? av_packet_alloc() : nullptr;
+    if (kept) {
+        av_packet_move_ref(kept, pkt_);
+        queuedBytes_ += size_t(std::max(kept->size, 0));
+        queue->push_back(kept);
+    }
     av_packet_unref(pkt_);
+}
+
+bool Player::Session::Feed(std::deque<AVPacket*>& queue, bool& drained, const AVCodecContext* decoder,
+                           void (Session::*decode)(const AVPacket*))
+{
+    if (!queue.empty()) {
+        AVPacket* p = queue.front();
+        queue.pop_front();
+        queuedBytes_ -= size_t(std::max(p->size, 0));
+        (this->*decode)(p);
+        av_packet_free(&p);
+        return true;
+    }
+    if (!eof_ || drained || !decoder)
+        return false;
+    drained = true;
+    (this->*decode)(nullptr);
+    return true;
+}
+
+bool Player::Session::Step(bool wantVideo, bool wantSound)
+{
+    if (wantVideo && Feed(videoPackets_, videoDrained_, video_, &Session::DecodeVideo))
+        return true;
+    if (wantSound && Feed(audioPackets_, audioDrained_, audio_, &Session::DecodeAudio))
+        return true;
+    if (eof_ || queuedBytes_ > kMaxQueuedBytes || !(wantVideo || wantSound))
+        return false;
+    ReadPacket(wantSound);
+    return true;
+}
+
+bool Player::Session::Exhausted() const
+{
+    return eof_ && videoPackets_.empty() && audioPackets_.empty() && (!video_ || videoDrained_) &&
+           (!audio_ || audioDrained_);
+}
+
+void Player::Session::ClearPackets()
+{
+    for (auto* queue : {&videoPackets_, &audioPackets_}) {
+        for (AVPacket* p : *queue)
+            av_packet_free(&p);
+        queue->clear();
+    }
+    queuedBytes_ = 0;
 }
 
 void Player::Session::Rewind(double seconds)
@@ -256,11 +351,13 @@ void Player::Session::Rewind(double seconds)
     for (AVFrame* f : frames_)
         av_frame_free(&f);
     frames_.clear();
+    ClearPackets();
+    deinterlacer_.Reset();
     av_frame_unref(lastSkipped_);
     sound_.Clear(seconds);
     audioNext_ = videoNext_ = seconds;
     skipBefore_ = seconds;
-    eof_ = false;
+    eof_ = videoDrained_ = audioDrained_ = false;
     resumeAt_ = -1;
     primed_ = false;
     heldAt_ = seconds;
@@ -276,8 +373,8 @@ void Player::Session::ShowPausedAt(int seconds)
 {
     // Only the pictures are decoded: the sound starts afresh on resume.
     Rewind(seconds);
-    while (frames_.empty() && !eof_ && !p_.stop_ && p_.seekTo_ < 0)
-        ReadOne(false);
+    while (frames_.empty() && !p_.stop_ && p_.seekTo_ < 0 && Step(true, false)) {
+    }
     if (p_.stop_ || p_.seekTo_ >= 0)
         return;
     // Past the last picture the last one stands for the target.
@@ -313,8 +410,9 @@ void Player::Session::Prime()
     // Opening the decoders and filling their threads takes a while: the clock
     // and the sound wait, so that the first pictures are not late already.
     sound_.Pause(true);
-    while (!Primed() && !eof_ && !p_.stop_ && p_.seekTo_ < 0)
-        ReadOne();
+    while (!Primed() && !p_.stop_ && p_.seekTo_ < 0 &&
+           Step(video_ && frames_.size() < kVideoAhead, audio_ && SoundAhead() < kAudioAhead)) {
+    }
     if (p_.stop_ || p_.seekTo_ >= 0)
         return;
     if (!frames_.empty()) {
@@ -331,9 +429,26 @@ void Player::Session::Show(const AVFrame* f)
 {
     // The position goes first: whoever shows the picture knows its time.
     ReportPosition(false);
-    if (rgb_.Convert(f) && frameCb_)
+    Render(f);
+    if (f != shown_) {
+        av_frame_unref(shown_);
+        av_frame_ref(shown_, f);
+    }
+}
+
+void Player::Session::Render(const AVFrame* f)
+{
+    shownSize_ = p_.drawSize_;
+    const int width = int(shownSize_ >> 32), height = int(shownSize_ & 0xffffffffu);
+    if (rgb_.Convert(f, geometry_, width, height) && frameCb_)
         frameCb_(const_cast<unsigned char*>(rgb_.Pixels()), rgb_.RowBytes(), rgb_.Width(),
                  rgb_.Height(), frameCtx_);
+}
+
+void Player::Session::RedrawIfResized()
+{
+    if (shown_ && shown_->buf[0] && p_.drawSize_ != shownSize_)
+        Render(shown_);
 }
 
 bool Player::Session::ShowDueFrame()
@@ -368,8 +483,10 @@ void Player::Session::Pause()
 {
     Clock::time_point began = Clock::now();
     sound_.Pause(true);
-    while (p_.paused_ && !p_.stop_ && p_.seekTo_ < 0)
+    while (p_.paused_ && !p_.stop_ && p_.seekTo_ < 0) {
+        RedrawIfResized();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     // A seek while paused keeps the sound held, as does a clock not yet started.
     if (!p_.paused_ && primed_)
         sound_.Pause(false);
@@ -387,6 +504,12 @@ int Player::Session::Run(const std::string& path)
     audio_ = in_.OpenDecoder(as_, 1);
     if (!video_ && !audio_)
         return ZR_PY_FAILED;
+    if (video_) {
+        const AVStream* s = fmt->streams[vs_];
+        geometry_ = PictureGeometry::Of(s);
+        const AVFieldOrder order = s->codecpar->field_order;
+        interlaced_ = order != AV_FIELD_UNKNOWN && order != AV_FIELD_PROGRESSIVE;
+    }
     if (fmt->start_time != AV_NOPTS_VALUE)
         start_ = double(fmt->start_time) / AV_TIME_BASE;
     if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
@@ -418,17 +541,14 @@ int Player::Session::Run(const std::string& path)
             continue;
         }
         sound_.SetVolume(p_.volume_);
-        bool soundLow = !audio_ || SoundAhead() < kAudioAhead;
-        bool wantFrames = video_ && frames_.size() < kVideoAhead;
-        if (!eof_ && ((video_ && frames_.empty()) || (wantFrames && soundLow) || (!video_ && soundLow))) {
-            ReadOne();
+        RedrawIfResized();
+        if (Step(video_ && frames_.size() < kVideoAhead, audio_ && SoundAhead() < kAudioAhead))
             continue;
-        }
         if (ShowDueFrame()) {
             ReportPosition(false);
             continue;
         }
-        if (eof_ && frames_.empty() && (!audio_ || SoundAhead() <= 0))
+        if (Exhausted() && frames_.empty() && (!audio_ || SoundAhead() <= 0))
             break;
         ReportPosition(false);
         double wait = 0.01;
@@ -519,6 +639,11 @@ void Player::Seek(int seconds)
 void Player::SetVolume(int value, int maximum)
 {
     volume_ = maximum > 0 ? float(std::clamp(value, 0, maximum)) / float(maximum) : 0.0f;
+}
+
+void Player::SetDrawSize(int width, int height)
+{
+    drawSize_ = width > 0 && height > 0 ? uint64_t(uint32_t(width)) << 32 | uint32_t(height) : 0;
 }
 
 void Player::SetPositionCallback(ZRPyPositionCallback callback, void* context)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,6 +27,7 @@ public:
     void SetVolume(int value, int maximum);
     void SetPositionCallback(ZRPyPositionCallback callback, void* context);
     void SetFrameCallback(ZRPyFrameCallback callback, void* context);
+    void SetDrawSize(int width, int height);
 
     // The path named by "-file" in an argument text; empty when there is none.
     static std::string PathFromArguments(const std::string& arguments);
@@ -46,6 +48,9 @@ private:
     std::atomic<bool> paused_{false};
     std::atomic<int> seekTo_{-1};
     std::atomic<float> volume_{1.0f};
+    // The size frames are drawn at: width in the high half, height in the
+    // low; 0 for each picture's own display size.
+    std::atomic<uint64_t> drawSize_{0};
 
     ZRPyPositionCallback positionCb_ = nullptr;
     void* positionCtx_ = nullptr;

@@ -19,6 +19,7 @@ void PySetPositionCallback(void* h, ZRPyPositionCallback cb, void* ctx) { if (h)
 void PySetFrameCallback(void* h, ZRPyFrameCallback cb, void* ctx) { if (h) Of(h)->SetFrameCallback(cb, ctx); }
 void PySeek(void* h, int seconds, int) { if (h) Of(h)->Seek(seconds); }
 void PySetVolume(void* h, int value, int maximum) { if (h) Of(h)->SetVolume(value, maximum); }
+void PySetDrawSize(void* h, int width, int height) { if (h) Of(h)->SetDrawSize(width, height); }
 int PyCanOpen(const char* path) { return path && MediaProbe::CanOpen(path) ? 1 : 0; }
 void* PyGetMediaInfo(const char* path) { return path ? MediaProbe::GetMediaInfo(path) : nullptr; }
 
@@ -38,6 +39,7 @@ PlayerInstance* PyCreateInstance()
     table->SetVolume = PySetVolume;
     table->CanOpen = PyCanOpen;
     table->GetMediaInfo = PyGetMediaInfo;
+    table->SetDrawSize = PySetDrawSize;
     return table;
 }
 

@@ -20,6 +20,7 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -197,6 +198,15 @@ std::string MakeCase(const TempDir& dir, const Case& c)
     return Run(argv).status == 0 ? path : std::string();
 }
 
+// The width a case's pictures are shown at: the stored width times the
+// pixel aspect.
+int ShownWidth(const Case& c)
+{
+    int num = 1, den = 1;
+    std::sscanf(c.sar, "%d/%d", &num, &den);
+    return int(std::lround(double(c.w) * num / den));
+}
+
 // What the frame callback saw during one case.
 struct Frames {
     std::mutex mutex;
@@ -211,21 +221,22 @@ int OnFrame(unsigned char* pixels, intptr_t rowBytes, int width, int height, voi
     std::lock_guard<std::mutex> lock(seen->mutex);
     ++seen->count;
     const Case& c = *seen->c;
+    const int w = ShownWidth(c);
     auto fault = [&](const std::string& text) {
         if (seen->faults.size() < 8)
             seen->faults.push_back("frame " + std::to_string(seen->count) + ": " + text);
     };
-    if (width != c.w || height != c.h || rowBytes != intptr_t(c.w) * 3) {
+    if (width != w || height != c.h || rowBytes != intptr_t(w) * 3) {
         fault("delivered " + std::to_string(width) + "x" + std::to_string(height) + " with rows of " +
               std::to_string(rowBytes) + " bytes");
         return 0;
     }
     // The corners and the middle, packed rows of width * 3 bytes.
-    const int xs[] = {0, c.w - 1, c.w / 2, 0, c.w - 1};
+    const int xs[] = {0, w - 1, w / 2, 0, w - 1};
     const int ys[] = {0, 0, c.h / 2, c.h - 1, c.h - 1};
     for (int k = 0; k < 5; ++k) {
-        const unsigned char* p = pixels + (size_t(ys[k]) * size_t(c.w) + size_t(xs[k])) * 3;
-        const int want = GreyOf(QuadrantLuma(xs[k], ys[k], c.w, c.h));
+        const unsigned char* p = pixels + (size_t(ys[k]) * size_t(w) + size_t(xs[k])) * 3;
+        const int want = GreyOf(QuadrantLuma(xs[k], ys[k], w, c.h));
         for (int channel = 0; channel < 3; ++channel)
             if (std::abs(int(p[channel]) - want) > 12) {
                 fault("pixel (" + std::to_string(xs[k]) + "," + std::to_string(ys[k]) + ") channel " +

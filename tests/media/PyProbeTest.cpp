@@ -2,6 +2,7 @@
 // dictionary it returns, cross-checked against ffprobe of the same files.
 #include "MediaSet.h"
 #include "PictureGeometry.h"
+#include "RgbScaler.h"
 #include "PyFixture.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
@@ -17,6 +18,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -458,4 +460,58 @@ TEST(PictureGeometry, TurnAndMirrorOfAMatrix)
         EXPECT_EQ(g.mirror, c.flip) << c.angle;
     }
     EXPECT_EQ(PictureGeometry::FromMatrix(nullptr).turn, 0);
+}
+
+// Pictures turned and mirrored pixel for pixel: a 3 x 2 picture whose pixels
+// are numbered, at its own size (no scaling blurs them).
+TEST(RgbScalerTest, TurnsAndMirrorsPixelForPixel)
+{
+    AVFrame* picture = av_frame_alloc();
+    ASSERT_NE(picture, nullptr);
+    picture->format = AV_PIX_FMT_RGB24;
+    picture->width = 3;
+    picture->height = 2;
+    ASSERT_GE(av_frame_get_buffer(picture, 0), 0);
+    // Stored:  1 2 3
+    //          4 5 6   (the number in every byte of the pixel, times 10)
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            std::memset(picture->data[0] + y * picture->linesize[0] + x * 3, 10 * (1 + x + 3 * y), 3);
+    struct Case {
+        int turn;
+        bool mirror;
+        int width, height;
+        std::vector<int> shown;  // row by row
+    } cases[] = {
+        {0, false, 3, 2, {1, 2, 3, 4, 5, 6}},   {90, false, 2, 3, {4, 1, 5, 2, 6, 3}},
+        {180, false, 3, 2, {6, 5, 4, 3, 2, 1}}, {270, false, 2, 3, {3, 6, 2, 5, 1, 4}},
+        {0, true, 3, 2, {3, 2, 1, 6, 5, 4}},    {90, true, 2, 3, {1, 4, 2, 5, 3, 6}},
+        {180, true, 3, 2, {4, 5, 6, 1, 2, 3}},  {270, true, 2, 3, {6, 3, 5, 2, 4, 1}},
+    };
+    RgbScaler scaler;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.turn) + (c.mirror ? " mirrored" : ""));
+        PictureGeometry g;
+        g.turn = c.turn;
+        g.mirror = c.mirror;
+        ASSERT_TRUE(scaler.Convert(picture, g));
+        ASSERT_EQ(scaler.Width(), c.width);
+        ASSERT_EQ(scaler.Height(), c.height);
+        std::vector<int> shown;
+        for (int i = 0; i < c.width * c.height; ++i)
+            shown.push_back(scaler.Pixels()[i * 3] / 10);
+        EXPECT_EQ(shown, c.shown);
+    }
+    // The pixel aspect widens the picture it shows: 64:45 of 45 x 2 is 64 x 2.
+    PictureGeometry wide;
+    wide.sar = AVRational{64, 45};
+    av_frame_unref(picture);
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = 46;
+    picture->height = 2;
+    ASSERT_GE(av_frame_get_buffer(picture, 0), 0);
+    ASSERT_TRUE(scaler.Convert(picture, wide));
+    EXPECT_EQ(scaler.Width(), 65);
+    EXPECT_EQ(scaler.Height(), 2);
+    av_frame_free(&picture);
 }

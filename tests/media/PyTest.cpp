@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 using namespace mvtest;
@@ -60,6 +61,7 @@ struct Seen {
     std::vector<std::pair<char, int>> log;
     int width = 0, height = 0;
     intptr_t rowBytes = 0;
+    std::vector<unsigned char> last;  // the last frame's pixels
     bool colourful = false;
     std::atomic<int> frames{0};
     std::atomic<int> calls{0};
@@ -78,6 +80,7 @@ int OnFrame(unsigned char* pixels, intptr_t rowBytes, int width, int height, voi
     volatile unsigned char tail = pixels[last];
     (void)tail;
     s->log.emplace_back('f', PictureNumber(pixels, width, height));
+    s->last.assign(pixels, pixels + last + 1);
     for (size_t i = 0; i + 2 < last && !s->colourful; i += 997)
         if (pixels[i] != pixels[i + 1] || pixels[i] != pixels[i + 2])
             s->colourful = true;
@@ -438,4 +441,195 @@ TEST_F(PyTest, VolumeAndBadFiles)
     py->Stop(py->handle);
     worker.join();
     EXPECT_EQ(result.load(), ZR_PY_STOPPED);
+}
+
+namespace {
+
+// Makes a clip with ffmpeg: the arguments after "ffmpeg -v quiet -y", then the path.
+void MakeClip(const std::string& path, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"ffmpeg", "-v", "quiet", "-y"});
+    args.push_back(path);
+    ASSERT_EQ(Run(args).status, 0) << path;
+}
+
+// How far a file stores its sound behind the picture: the most by which the
+// latest picture time read before a sound packet passes that packet's time.
+double SoundStoredBehind(const std::string& path)
+{
+    RunResult r = Run({"ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time", "-of",
+                       "csv=p=0", path});
+    std::istringstream lines(r.out);
+    std::string line;
+    double video = -1, behind = -1;
+    while (std::getline(lines, line)) {
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        const double t = std::atof(line.c_str() + comma + 1);
+        if (line.compare(0, comma, "video") == 0)
+            video = std::max(video, t);
+        else if (line.compare(0, comma, "audio") == 0 && video >= 0)
+            behind = std::max(behind, video - t);
+    }
+    return behind;
+}
+
+// The mean brightness of a square of a packed RGB frame around (x, y).
+int Brightness(const std::vector<unsigned char>& rgb, int width, int x, int y)
+{
+    long sum = 0, n = 0;
+    for (int yy = y - 4; yy <= y + 4; ++yy)
+        for (int xx = x - 4; xx <= x + 4; ++xx, ++n)
+            sum += rgb[(size_t(yy) * size_t(width) + size_t(xx)) * 3 + 1];
+    return int(sum / n);
+}
+
+// The share of pixels whose rows above and below both differ from them the
+// same way by more than a step: the comb of two fields woven from moments
+// apart, on moving edges.
+double CombShare(const std::vector<unsigned char>& rgb, int width, int height)
+{
+    long combed = 0, all = 0;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 0; x < width; ++x, ++all) {
+            auto at = [&](int yy) { return int(rgb[(size_t(yy) * size_t(width) + size_t(x)) * 3 + 1]); };
+            const int up = at(y - 1) - at(y), down = at(y + 1) - at(y);
+            combed += (up > 24 && down > 24) || (up < -24 && down < -24);
+        }
+    return all ? double(combed) / double(all) : 0;
+}
+
+}  // namespace
+
+// Sound stored up to a second behind its picture (as MPEG program streams
+// and DVDs store it) plays in real time, as do the same streams well
+// interleaved: after 10 s the picture shown and the position are at 10 s.
+TEST_F(PyTest, PlaysInRealTimeWhateverTheInterleaving)
+{
+    TempDir dir;
+    const std::string late = dir / "late-sound.mpg", even = dir / "even.mkv";
+    MakeClip(late, {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=12" + NumberBand(320, 240, 9),
+                    "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=12", "-c:v",
+                    "mpeg2video", "-q:v", "2", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg", "-muxdelay", "1"});
+    MakeClip(even, {"-i", late, "-c", "copy"});
+    EXPECT_GT(SoundStoredBehind(late), 0.7);
+    EXPECT_LT(SoundStoredBehind(even), 0.2);
+    for (const std::string& path : {late, even}) {
+        SCOPED_TRACE(path);
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.log.clear();
+        }
+        seen.frames = 0;
+        Start(path);
+        WaitFrames(1);
+        const Clock::time_point first = Clock::now();
+        std::this_thread::sleep_until(first + std::chrono::seconds(10));
+        int picture = -1, position = -1;
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            for (const auto& [kind, value] : seen.log)
+                (kind == 'f' ? picture : position) = value;
+        }
+        const double lost = Lost();
+        py->Stop(py->handle);
+        worker.join();
+        EXPECT_NEAR(picture / 25.0, 10.0, 0.3 + lost) << "the machine may have made it " << lost << " s late";
+        // The position follows the sound's clock: in whole seconds, with the picture.
+        EXPECT_NEAR(position, picture / 25.0, 1.0);
+    }
+}
+
+// Pictures come turned as their display matrix says and in the shape their
+// pixel aspect gives, at their own display size or at the size asked for.
+TEST_F(PyTest, FramesComeUprightAndInShape)
+{
+    TempDir dir;
+    // A white square in the stored picture's top-left corner, the rest dark.
+    const std::string stored = dir / "stored.mp4";
+    MakeClip(stored, {"-f", "lavfi", "-i", "color=c=0x202020:size=320x240:rate=25:duration=2,"
+                      "drawbox=x=0:y=0:w=80:h=60:color=white:t=fill", "-c:v", "libx264"});
+    struct Case {
+        std::string name;
+        std::vector<std::string> make;
+        int drawWidth, drawHeight;  // asked for; 0: own size
+        int width, height;          // what comes
+        int corner;  // where the square is shown: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+    } cases[] = {
+        {"upright.mp4", {"-i", stored, "-c", "copy"}, 0, 0, 320, 240, 0},
+        {"phone.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=270"}, 0, 0, 240, 320, 1},
+        {"upside.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=180"}, 0, 0, 320, 240, 2},
+        {"left.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90"}, 0, 0, 240, 320, 3},
+        {"phone-small.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=270"}, 120, 160, 120, 160, 1},
+        {"wide.mpg", {"-f", "lavfi", "-i", "color=c=0x202020:size=720x576:rate=25:duration=2,"
+                      "drawbox=x=0:y=0:w=180:h=144:color=white:t=fill,setsar=64/45", "-c:v", "mpeg2video"},
+         0, 0, 1024, 576, 0},
+        {"square.mpg", {"-f", "lavfi", "-i", "color=c=0x202020:size=720x576:rate=25:duration=2,"
+                        "drawbox=x=0:y=0:w=180:h=144:color=white:t=fill,setsar=1", "-c:v", "mpeg2video"},
+         0, 0, 720, 576, 0},
+        {"wide-small.mpg", {"-f", "lavfi", "-i", "color=c=0x202020:size=720x576:rate=25:duration=2,"
+                            "drawbox=x=0:y=0:w=180:h=144:color=white:t=fill,setsar=64/45", "-c:v", "mpeg2video"},
+         304, 171, 304, 171, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeClip(dir / c.name, c.make);
+        seen.frames = 0;
+        py->SetDrawSize(py->handle, c.drawWidth, c.drawHeight);
+        Start(dir / c.name);
+        WaitFrames(1);
+        py->Stop(py->handle);
+        worker.join();
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        ASSERT_EQ(seen.width, c.width);
+        ASSERT_EQ(seen.height, c.height);
+        const int w = seen.width, h = seen.height;
+        // The centres of the four corners' eighths.
+        const int xs[4] = {w / 8, w - w / 8, w - w / 8, w / 8};
+        const int ys[4] = {h / 8, h / 8, h - h / 8, h - h / 8};
+        for (int k = 0; k < 4; ++k) {
+            const int b = Brightness(seen.last, w, xs[k], ys[k]);
+            if (k == c.corner)
+                EXPECT_GT(b, 200) << "corner " << k;
+            else
+                EXPECT_LT(b, 60) << "corner " << k;
+        }
+    }
+    py->SetDrawSize(py->handle, 0, 0);
+}
+
+// Pictures flagged interlaced (a top-field-first MPEG-2 of a moving
+// pattern) come deinterlaced; progressive ones of the same pattern come
+// untouched.
+TEST_F(PyTest, InterlacedPicturesComeDeinterlaced)
+{
+    TempDir dir;
+    const std::string moving = "testsrc2=size=720x576:rate=50:duration=3";
+    struct Case {
+        std::string name;
+        std::vector<std::string> make;
+        bool interlaced;
+    } cases[] = {
+        {"top-first.mpg", {"-f", "lavfi", "-i", moving + ",interlace=scan=tff", "-c:v", "mpeg2video", "-q:v",
+                           "2", "-flags", "+ilme+ildct", "-top", "1"}, true},
+        {"progressive.mpg", {"-f", "lavfi", "-i", moving + ",fps=25", "-c:v", "mpeg2video", "-q:v", "2"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeClip(dir / c.name, c.make);
+        seen.frames = 0;
+        Start(dir / c.name);
+        WaitFrames(25);
+        py->Stop(py->handle);
+        worker.join();
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        ASSERT_EQ(seen.width, 720);
+        // Woven, the moving pattern combs about 1 % of the picture; its
+        // progressive frames keep their own fine lines (about 0.5 %).
+        if (c.interlaced)
+            EXPECT_LT(CombShare(seen.last, seen.width, seen.height), 0.002);
+        else
+            EXPECT_GT(CombShare(seen.last, seen.width, seen.height), 0.003);
+    }
 }
