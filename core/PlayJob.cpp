@@ -68,6 +68,17 @@ void PlayJob::Silence()
     finished = true;
 }
 
+void PlayJob::SetDrawSize(int width, int height)
+{
+    // Under the lock: the playback's start tells the player the size too.
+    std::lock_guard<std::mutex> lock(lock_);
+    drawWidth_ = width;
+    drawHeight_ = height;
+    PlayerInstance* py = Player();
+    if (py && py->SetDrawSize && end_.Running())
+        py->SetDrawSize(py->handle, width, height);
+}
+
 wxString BuildPlayerArguments(const wxString& path)
 {
     return " -stats 1  -file " + EngineQuote(path) + " ";
@@ -82,6 +93,10 @@ void RunPlayback(void* user)
         py->Reset(py->handle);
         py->SetPositionCallback(py->handle, OnPlayerEvent, job);
         py->SetFrameCallback(py->handle, OnPlayerFrame, job);
+        if (py->SetDrawSize) {
+            std::lock_guard<std::mutex> lock(job->lock_);
+            py->SetDrawSize(py->handle, job->drawWidth_, job->drawHeight_);
+        }
         // An owner that stopped before this point is not overridden by Reset.
         if (!job->finished)
             py->Play(py->handle, FileUtil::ToNative(BuildPlayerArguments(path)).c_str(), 0);

@@ -48,6 +48,10 @@ public:
     void ClearFrame();
     // Sets `finished`; once it returns no callback touches a window.
     void Silence();
+    // GUI thread: the size the owner draws frames at (0 x 0: each
+    // picture's own display size), told to the player at every start and at
+    // once while one plays.
+    void SetDrawSize(int width, int height);
     // True while a thread plays this record.
     bool Running() const { return end_.Running(); }
 
@@ -64,6 +68,8 @@ private:
     std::vector<unsigned char> pixels_;
     int lastSeconds_ = 0;   // the latest position reported
     int frameSeconds_ = 0;  // the position reported before the last frame
+    int drawWidth_ = 0;     // SetDrawSize's, under the lock
+    int drawHeight_ = 0;
     // Taken on the GUI thread when the playback starts.
     wxEvtHandler* events_ = nullptr;
     int eventId_ = 0;

@@ -252,6 +252,9 @@ void PreviewWindow::ReadSelection(PvSubject* fileList)
     const wxString path = rows.empty() ? wxString() : list->GetCellText(SelectWindow::COL_PATH, rows[0]);
     m_sourcePath = path;
     m_durationText = path.empty() ? wxString() : list->GetCellText(SelectWindow::COL_DURATION, rows[0]);
+    const std::vector<MediaInfo*>& records = list ? list->GetRecords() : std::vector<MediaInfo*>();
+    const bool known = !path.empty() && size_t(rows[0]) < records.size() && records[size_t(rows[0])]->path == path;
+    m_selectedInfo = known ? *records[size_t(rows[0])] : MediaInfo();
     // Another file, or none, chosen while one plays: the old one stops.
     if (!m_playJob.finished && m_sourcePath != m_mediaRecord.path) {
         m_paused = false;
@@ -300,12 +303,33 @@ void PreviewWindow::OnPaintCanvas(wxPaintEvent&)
     int seconds = 0;
     if (!m_playJob.CopyFrame(frame, &seconds))
         return;
-    if (m_snapshotRequested)
-        SaveSnapshot(frame, seconds);
-    const wxRect place = FramePlacement(frame.GetSize(), size);
+    // The player scales each picture to the place it is drawn at; the
+    // snapshot wants it at its own display size, asked for once and then
+    // the drawn size again.
+    const wxRect picture = PicturePlace();
+    if (m_snapshotRequested) {
+        int width = 0, height = 0;
+        m_mediaRecord.DisplaySize(width, height);
+        const wxSize full(width, height);
+        if (picture.IsEmpty() || picture.GetSize() == full || frame.GetSize() != picture.GetSize()) {
+            SaveSnapshot(frame, seconds);
+            if (!picture.IsEmpty())
+                m_playJob.SetDrawSize(picture.width, picture.height);
+        } else {
+            m_playJob.SetDrawSize(0, 0);
+        }
+    }
+    const wxRect place = frame.GetSize() == picture.GetSize() ? picture : FramePlacement(frame.GetSize(), size);
     if (place.GetSize() != frame.GetSize())
         frame.Rescale(place.width, place.height, wxIMAGE_QUALITY_NORMAL);
     dc.DrawBitmap(wxBitmap(frame), place.GetPosition());
+}
+
+wxRect PreviewWindow::PicturePlace() const
+{
+    int width = 0, height = 0;
+    m_mediaRecord.DisplaySize(width, height);
+    return FramePlacement(wxSize(width, height), m_canvas->GetClientSize());
 }
 
 wxString PreviewWindow::SnapshotPath(int seconds) const
@@ -382,7 +406,11 @@ void PreviewWindow::OnPlay(wxCommandEvent&)
         SetTimeText(m_totalText, "/" + m_durationText);
         long hours = 0, minutes = 0, seconds = 0;
         SplitClockTime(m_durationText, hours, minutes, seconds);
+        m_mediaRecord = m_selectedInfo;
         m_mediaRecord.path = m_sourcePath;
+        // Each picture comes scaled to the place it is drawn at.
+        const wxRect picture = PicturePlace();
+        m_playJob.SetDrawSize(picture.width, picture.height);
         m_playJob.durationSeconds = int(hours * 3600 + minutes * 60 + seconds);
         m_playJob.media = &m_mediaRecord;
         // The player keeps its volume between files and windows: play at

@@ -100,6 +100,9 @@ private:
     void SetNameText(const wxString& name);
     void SetTimeText(PvStaticText* label, const wxString& text);
     void ReadSelection(PvSubject* fileList);
+    // Where the playing picture lies on the canvas, from its probed display
+    // size; empty when that is unknown.
+    wxRect PicturePlace() const;
     void ResetControls();
     void SaveSnapshot(const wxImage& frame, int seconds);
     // A message box, after the paint that failed, with the path and the reason.
@@ -137,6 +140,7 @@ private:
     PvBitmapButton* m_volumeButton = nullptr;
     PvBitmapButton* m_muteButton = nullptr;
     MediaInfo m_mediaRecord;
+    MediaInfo m_selectedInfo;  // the selected row's record; empty without one
     bool m_snapshotRequested = false;
     PlayJob m_playJob;
 

@@ -17,6 +17,7 @@
 #include "OutputWindow.h"
 #include "PreviewWindow.h"
 #include "PvBitmapButton.h"
+#include "PvFileInfoDialog.h"
 #include "PvSlider.h"
 #include "PvStaticText.h"
 #include "SelectWindow.h"
@@ -32,6 +33,7 @@
 #include <wx/fs_arc.h>
 #include <wx/menu.h>
 #include <wx/regex.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -555,12 +557,14 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
         EXPECT_EQ(pane->GetElapsedText()->GetText() + pane->GetTotalText()->GetText(), "00:00:00/00:00:00");
     };
 
+    // The long clip's 640 x 480 pictures come scaled to the place they are drawn at.
+    const int longWidth = PreviewWindow::FramePlacement(wxSize(640, 480), PreviewWindow::kCanvasSize).width;
     // Another row while one plays: the old one stops, the new one is ready.
     clickRow(longRow);
     ASSERT_EQ(pane->GetSourcePath(), wxString::FromUTF8(MediaPath(Media::Long)));
     ctest::Screenshot("preview-list");
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() == 640; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() == longWidth; }));
     clickRow(red);
     EXPECT_FALSE(pane->IsPlaying());
     EXPECT_EQ(pane->GetTotalText()->GetText(), "/00:00:08");
@@ -583,7 +587,7 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     // Remove from the list's menu, while paused.
     clickRow(0);
     Click(pane->GetPlayButton());
-    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() == 640; }));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() == longWidth; }));
     Click(pane->GetPauseButton());
     wxCommandEvent remove(wxEVT_MENU, SelectWindow::ID_MENU_REMOVE);
     fileList->GetEventHandler()->ProcessEvent(remove);
@@ -781,3 +785,105 @@ TEST_F(PreviewTest, TheMainFrameWiresThePaneToTheFileListAndTheOutputPane)
 }
 
 }  // namespace
+
+// A phone clip (stored 320x240 with a -90 display matrix) and the same clip
+// without the matrix, an anamorphic 720x576 clip (pixel aspect 64:45) and a
+// square-pixel one: each is drawn upright and in its shape where the
+// canvas's rule puts it, its snapshot has the same shape at the picture's
+// own display size, and the file information gives the size shown.
+TEST_F(PreviewTest, PicturesAreDrawnUprightAndInTheirShape)
+{
+    // Grey pictures with a white quarter in the stored top-left corner.
+    const std::string stored = *clips / "stored.mp4";
+    ASSERT_EQ(mvtest::Run({"ffmpeg", "-v", "quiet", "-y", "-f", "lavfi", "-i",
+                           "color=c=0x606060:size=320x240:rate=25:duration=8,"
+                           "drawbox=x=0:y=0:w=80:h=60:color=white:t=fill", "-c:v", "libx264", stored})
+                  .status,
+              0);
+    const std::string pal = "color=c=0x606060:size=720x576:rate=25:duration=8,"
+                            "drawbox=x=0:y=0:w=180:h=144:color=white:t=fill,setsar=";
+    struct Case {
+        std::string name;
+        std::vector<std::string> make;  // after "ffmpeg -v quiet -y"
+        wxRect place;           // on the 304 x 218 canvas
+        wxPoint white;          // a canvas point inside the white quarter
+        wxSize snapshot;        // the picture's display size
+        wxPoint snapshotWhite;  // inside the white quarter there
+        wxString resolution;    // in the file information
+    } cases[] = {
+        {"upright.mp4", {"-i", stored, "-c", "copy"}, {7, 0, 290, 218}, {20, 10}, {320, 240}, {10, 10},
+         "320 x 240"},
+        {"phone.mp4", {"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=270"}, {70, 0, 163, 218},
+         {225, 10}, {240, 320}, {230, 10}, "240 x 320"},
+        {"wide.mpg", {"-f", "lavfi", "-i", pal + "64/45", "-c:v", "mpeg2video", "-q:v", "2"},
+         {0, 23, 304, 171}, {15, 35}, {1024, 576}, {20, 20}, "720 x 576"},
+        {"square.mpg", {"-f", "lavfi", "-i", pal + "1", "-c:v", "mpeg2video", "-q:v", "2"},
+         {16, 0, 272, 218}, {30, 10}, {720, 576}, {20, 20}, "720 x 576"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = *clips / c.name;
+        std::vector<std::string> argv = {"ffmpeg", "-v", "quiet", "-y"};
+        argv.insert(argv.end(), c.make.begin(), c.make.end());
+        argv.push_back(path);
+        ASSERT_EQ(mvtest::Run(argv).status, 0);
+        fileList->AddFiles(wxArrayString(1, wxString::FromUTF8(path)));
+        const int row = fileList->GetRowCount() - 1;
+        ASSERT_EQ(fileList->GetRecords().size(), size_t(row + 1));
+
+        PvFileInfoDialog info;
+        wxBitmap* background = ImageUtil::LoadThemeBitmap("surface/window/fileinformation-bg.png");
+        ASSERT_NE(background, nullptr);
+        ASSERT_TRUE(info.Create(nullptr, wxID_ANY, wxEmptyString, nullptr, background, wxDefaultPosition,
+                                background->GetSize(), wxBORDER_NONE | wxFRAME_SHAPED));
+        info.ShowRecord(*fileList->GetRecords()[size_t(row)]);
+        EXPECT_EQ(info.GetResolutionField()->GetValue(), c.resolution);
+
+        Select(row);
+        Click(pane->GetPlayButton());
+        ASSERT_TRUE(mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() > 0; }));
+        // The frames come at the size drawn.
+        EXPECT_TRUE(mvtest::Await::Until([&] {
+            return wxSize(pane->GetPlayJob().FrameWidth(), pane->GetPlayJob().FrameHeight()) == c.place.GetSize();
+        }));
+        // On the screen: the picture is what is not black, the white quarter where the turn puts it.
+        wxImage shown;
+        wxRect lit;
+        EXPECT_TRUE(mvtest::Await::Until([&] {
+            shown = CanvasOnScreen();
+            if (!shown.IsOk())
+                return false;
+            lit = wxRect();
+            for (int y = 0; y < shown.GetHeight(); ++y)
+                for (int x = 0; x < shown.GetWidth(); ++x)
+                    if (shown.GetGreen(x, y) > 40)
+                        lit = lit.IsEmpty() ? wxRect(x, y, 1, 1) : lit.Union(wxRect(x, y, 1, 1));
+            return std::abs(lit.x - c.place.x) <= 1 && std::abs(lit.y - c.place.y) <= 1 &&
+                   std::abs(lit.width - c.place.width) <= 2 && std::abs(lit.height - c.place.height) <= 2;
+        })) << "lit " << lit.x << "," << lit.y << " " << lit.width << "x" << lit.height;
+        EXPECT_TRUE(Near(Pixel(shown, c.white.x, c.white.y), 255, 255, 255));
+        // The quarter diagonally across from it stays grey.
+        const wxPoint across(2 * c.place.x + c.place.width - c.white.x, 2 * c.place.y + c.place.height - c.white.y);
+        EXPECT_TRUE(Near(Pixel(shown, across.x, across.y), 0x60, 0x60, 0x60));
+        ctest::Screenshot("preview-shape-" + c.name);
+
+        const wxArrayString before = Snapshots();
+        Click(pane->GetSnapshotButton());
+        ASSERT_TRUE(mvtest::Await::Until([&] { return Snapshots().size() == before.size() + 1; }));
+        wxString taken;
+        for (const wxString& name : Snapshots())
+            if (before.Index(name) == wxNOT_FOUND)
+                taken = name;
+        EXPECT_TRUE(taken.StartsWith(wxFileName(c.name).GetName() + "_")) << taken;
+        wxImage picture;
+        ASSERT_TRUE(picture.LoadFile(pane->GetSnapshotFolder() + "/" + taken, wxBITMAP_TYPE_JPEG));
+        ASSERT_EQ(picture.GetSize(), c.snapshot);
+        EXPECT_TRUE(Near(Pixel(picture, c.snapshotWhite.x, c.snapshotWhite.y), 255, 255, 255));
+        // Back at the size drawn after the snapshot.
+        EXPECT_TRUE(mvtest::Await::Until([&] {
+            return wxSize(pane->GetPlayJob().FrameWidth(), pane->GetPlayJob().FrameHeight()) == c.place.GetSize();
+        }));
+        Click(pane->GetStopButton());
+        ASSERT_TRUE(mvtest::Await::Until([&] { return !pane->IsPlaying(); }));
+    }
+}
