@@ -3,14 +3,22 @@
 //  (b) GetMediaInfo over 200 files against one ffprobe process per file;
 //  (c) 10 s of 30 fps H.264 at 1920x1080, 1080x1920 and 3840x2160 through
 //      Play: frames delivered, which ones were missed, the gaps between
-//      deliveries, wall time and CPU used.
-// With the argument "playback" only (c) runs, with "probe" only (b).
+//      deliveries, wall time and CPU used;
+//  (d) the same clips as the preview pane plays them, each picture scaled to
+//      the place its 304 x 218 canvas draws it at, against decoding the
+//      same streams alone with the same decoder threads: CPU seconds.
+// With the argument "playback" only (c) and (d) run, with "probe" only (b).
 #include "MediaSet.h"
 #include "TestSupport.h"
 #include "ZR_Ct.h"
 #include "ZR_Py.h"
 
 #include <plist/plist.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 #include <algorithm>
 #include <chrono>
@@ -188,6 +196,79 @@ int RecordFrame(unsigned char* rgb, intptr_t, int width, int height, void* ctx)
     return 0;
 }
 
+// The number a picture shows once scaled from `sourceWidth` to `width`: its
+// bars are a sixteenth of the source's width, rounded down there.
+struct ScaledDelivery {
+    Delivery delivery;
+    int sourceWidth = 0;
+};
+
+int RecordScaledFrame(unsigned char* rgb, intptr_t, int width, int height, void* ctx)
+{
+    auto* d = static_cast<ScaledDelivery*>(ctx);
+    const double bar = double(width) * double(d->sourceWidth / 16) / double(d->sourceWidth);
+    int number = 0;
+    for (int k = 0; k < 16 && height >= 4; ++k) {
+        const unsigned char* p = rgb + (size_t(height / 4) * size_t(width) + size_t((k + 0.5) * bar)) * 3;
+        if (p[0] + p[1] + p[2] > 3 * 128)
+            number |= 1 << k;
+    }
+    d->delivery.frames.emplace_back(height >= 4 ? number : -1, Clock::now());
+    return 0;
+}
+
+// CPU seconds to read and decode the file's first video and audio streams,
+// with the player's decoder threads (automatic for the picture, one for the
+// sound); the number of pictures decoded.
+std::pair<double, int> DecodeOnly(const std::string& path)
+{
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, path.c_str(), nullptr, nullptr) < 0)
+        return {0, 0};
+    const double cpu0 = CpuSeconds();
+    avformat_find_stream_info(fmt, nullptr);
+    AVCodecContext* decoders[2] = {};
+    int streams[2] = {av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0),
+                      av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0)};
+    for (int k = 0; k < 2; ++k) {
+        if (streams[k] < 0)
+            continue;
+        const AVCodecParameters* par = fmt->streams[streams[k]]->codecpar;
+        const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+        decoders[k] = codec ? avcodec_alloc_context3(codec) : nullptr;
+        if (!decoders[k])
+            continue;
+        decoders[k]->thread_count = k == 0 ? 0 : 1;
+        if (avcodec_parameters_to_context(decoders[k], par) < 0 || avcodec_open2(decoders[k], codec, nullptr) < 0)
+            avcodec_free_context(&decoders[k]);
+    }
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int pictures = 0;
+    auto drain = [&](int k) {
+        while (avcodec_receive_frame(decoders[k], frame) >= 0) {
+            pictures += k == 0;
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(fmt, pkt) >= 0) {
+        for (int k = 0; k < 2; ++k)
+            if (decoders[k] && pkt->stream_index == streams[k] && avcodec_send_packet(decoders[k], pkt) >= 0)
+                drain(k);
+        av_packet_unref(pkt);
+    }
+    for (int k = 0; k < 2; ++k)
+        if (decoders[k] && avcodec_send_packet(decoders[k], nullptr) >= 0)
+            drain(k);
+    const double cpu = CpuSeconds() - cpu0;
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    for (auto*& d : decoders)
+        avcodec_free_context(&d);
+    avformat_close_input(&fmt);
+    return {cpu, pictures};
+}
+
 // "3 (0-2)": how many numbers, and the runs they form.
 std::string Runs(const std::vector<int>& numbers)
 {
@@ -206,13 +287,77 @@ std::string Runs(const std::vector<int>& numbers)
     return text + ")";
 }
 
-void Playback(const std::string& dir, PlayerInstance* py, int width, int height)
+// The numbers of the pictures delivered, once each, and the rest.
+int Delivered(const Delivery& d, std::vector<int>& missed, int& strays)
+{
+    std::vector<bool> seen(kPlayFrames, false);
+    int delivered = 0;
+    strays = 0;
+    for (const auto& f : d.frames) {
+        if (f.first >= 0 && f.first < kPlayFrames && !seen[size_t(f.first)]) {
+            seen[size_t(f.first)] = true;
+            ++delivered;
+        } else {
+            ++strays;  // unreadable, out of range or shown twice
+        }
+    }
+    missed.clear();
+    for (int i = 0; i < kPlayFrames; ++i)
+        if (!seen[size_t(i)])
+            missed.push_back(i);
+    return delivered;
+}
+
+// The 10 s numbered source of that size, made once.
+std::string PlaySource(const std::string& dir, int width, int height)
 {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string src = dir + "/play-" + size + ".mp4";
+    if (fs::exists(src))
+        return src;
     const std::string pictures =
         "testsrc2=size=" + size + ":rate=30:duration=10" + mvtest::NumberBand(width, height, kNumberBits);
-    if (!Generate(src, pictures, "sine=frequency=440:sample_rate=48000:duration=10")) {
+    return Generate(src, pictures, "sine=frequency=440:sample_rate=48000:duration=10") ? src : std::string();
+}
+
+void PreviewCost(const std::string& dir, PlayerInstance* py, int width, int height, int drawWidth, int drawHeight)
+{
+    const std::string src = PlaySource(dir, width, height);
+    if (src.empty()) {
+        std::printf("(d) could not generate the %dx%d source\n", width, height);
+        return;
+    }
+    const auto [decodeCpu, decoded] = DecodeOnly(src);
+    ScaledDelivery d;
+    d.sourceWidth = width;
+    d.delivery.frames.reserve(kPlayFrames * 2);
+    py->Reset(py->handle);
+    py->SetDrawSize(py->handle, drawWidth, drawHeight);
+    py->SetFrameCallback(py->handle, RecordScaledFrame, &d);
+    py->SetPositionCallback(py->handle, nullptr, nullptr);
+    std::string args = " -stats 1  -file \"" + src + "\" ";
+    const double cpu0 = CpuSeconds();
+    auto t0 = Clock::now();
+    int rc = py->Play(py->handle, args.c_str(), 0);
+    const double wall = Since(t0);
+    const double cpu = CpuSeconds() - cpu0;
+    py->SetDrawSize(py->handle, 0, 0);
+    std::vector<int> missed;
+    int strays = 0;
+    const int delivered = Delivered(d.delivery, missed, strays);
+    std::printf("(d) Preview of 10 s %dx%d drawn at %dx%d: %d of %d frames in %.2f s, %.2f CPU seconds%s; "
+                "decoding alone %.2f CPU seconds (%d pictures): %.2f times (goal <= 1.1)\n"
+                "    missed %s, %d strays\n",
+                width, height, drawWidth, drawHeight, delivered, kPlayFrames, wall, cpu,
+                rc == ZR_PY_ENDED ? "" : " (did not end normally)", decodeCpu, decoded,
+                decodeCpu > 0 ? cpu / decodeCpu : 0.0, Runs(missed).c_str(), strays);
+}
+
+void Playback(const std::string& dir, PlayerInstance* py, int width, int height)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string src = PlaySource(dir, width, height);
+    if (src.empty()) {
         std::printf("(c) could not generate the %s source\n", size.c_str());
         return;
     }
@@ -227,20 +372,9 @@ void Playback(const std::string& dir, PlayerInstance* py, int width, int height)
     int rc = py->Play(py->handle, args.c_str(), 0);
     double wall = Since(t0);
     double cpu = CpuSeconds() - cpu0;
-    std::vector<bool> seen(kPlayFrames, false);
-    int delivered = 0, strays = 0;
-    for (const auto& f : d.frames) {
-        if (f.first >= 0 && f.first < kPlayFrames && !seen[size_t(f.first)]) {
-            seen[size_t(f.first)] = true;
-            ++delivered;
-        } else {
-            ++strays;  // unreadable, out of range or shown twice
-        }
-    }
     std::vector<int> missed;
-    for (int i = 0; i < kPlayFrames; ++i)
-        if (!seen[size_t(i)])
-            missed.push_back(i);
+    int strays = 0;
+    const int delivered = Delivered(d, missed, strays);
     // Gaps between deliveries, in milliseconds; a frame lasts 33.3 ms.
     std::vector<double> gaps;
     for (size_t i = 1; i < d.frames.size(); ++i)
@@ -274,6 +408,13 @@ int main(int argc, char** argv)
     for (auto [w, h] : {std::pair{1920, 1080}, {1080, 1920}, {3840, 2160}})
         if (!probeOnly)
             Playback(dir.path(), py, w, h);
+    // Where the preview's 304 x 218 canvas draws each: fitted, keeping the shape.
+    struct Drawn {
+        int width, height, drawWidth, drawHeight;
+    } drawn[] = {{1920, 1080, 304, 171}, {1080, 1920, 122, 218}, {3840, 2160, 304, 171}};
+    for (const Drawn& d : drawn)
+        if (!probeOnly)
+            PreviewCost(dir.path(), py, d.width, d.height, d.drawWidth, d.drawHeight);
     service->FreeInstance(py);
     ZRFreePyService(service);
     return 0;

@@ -90,7 +90,7 @@ bool RgbScaler::Convert(const AVFrame* picture, const PictureGeometry& geometry,
     // Scaled before the turn: a quarter turn swaps the sides.
     const int sw = geometry.Sideways() ? height : width;
     const int sh = geometry.Sideways() ? width : height;
-    const int flags = sw == w && sh == h ? SWS_POINT : SWS_BILINEAR;
+    const int flags = sw == w && sh == h ? SWS_POINT : SWS_FAST_BILINEAR;
     sws_ = sws_getCachedContext(sws_, w, h, AVPixelFormat(picture->format), sw, sh, AV_PIX_FMT_RGB24,
                                 flags, nullptr, nullptr, nullptr);
     if (!sws_ || !MakeRoom(sw, sh))

@@ -787,9 +787,9 @@ TEST_F(PreviewTest, TheMainFrameWiresThePaneToTheFileListAndTheOutputPane)
 }  // namespace
 
 // A phone clip (stored 320x240 with a -90 display matrix) and the same clip
-// without the matrix, an anamorphic 720x576 clip (pixel aspect 64:45) and a
-// square-pixel one: each is drawn upright and in its shape where the
-// canvas's rule puts it, its snapshot has the same shape at the picture's
+// without the matrix, an anamorphic 720x576 clip (pixel aspect 64:45), a
+// square-pixel one and a small anamorphic one: each is drawn upright and in
+// its shape where the canvas's rule puts it, its snapshot has the same shape at the picture's
 // own display size, and the file information gives the size shown.
 TEST_F(PreviewTest, PicturesAreDrawnUprightAndInTheirShape)
 {
@@ -819,6 +819,12 @@ TEST_F(PreviewTest, PicturesAreDrawnUprightAndInTheirShape)
          {0, 23, 304, 171}, {15, 35}, {1024, 576}, {20, 20}, "720 x 576"},
         {"square.mpg", {"-f", "lavfi", "-i", pal + "1", "-c:v", "mpeg2video", "-q:v", "2"},
          {16, 0, 272, 218}, {30, 10}, {720, 576}, {20, 20}, "720 x 576"},
+        // Smaller than the canvas in its shape (MPEG-2 stores 16:9, a pixel aspect of
+        // 16:11: 256 x 144): unscaled at the top-left corner.
+        {"small.mpg", {"-f", "lavfi", "-i", "color=c=0x606060:size=176x144:rate=25:duration=8,"
+                       "drawbox=x=0:y=0:w=44:h=36:color=white:t=fill,setsar=64/45", "-c:v", "mpeg2video",
+                       "-q:v", "2"},
+         {0, 0, 256, 144}, {20, 10}, {256, 144}, {20, 10}, "176 x 144"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
