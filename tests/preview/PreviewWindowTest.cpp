@@ -873,6 +873,12 @@ TEST_F(PreviewTest, PicturesAreDrawnUprightAndInTheirShape)
         EXPECT_TRUE(Near(Pixel(shown, across.x, across.y), 0x60, 0x60, 0x60));
         ctest::Screenshot("preview-shape-" + c.name);
 
+        // Every other snapshot is taken while paused: the held picture comes again at its own size.
+        const bool paused = (&c - cases) % 2 == 1;
+        if (paused) {
+            Click(pane->GetPauseButton());
+            ASSERT_TRUE(pane->IsPaused());
+        }
         const wxArrayString before = Snapshots();
         Click(pane->GetSnapshotButton());
         ASSERT_TRUE(mvtest::Await::Until([&] { return Snapshots().size() == before.size() + 1; }));
