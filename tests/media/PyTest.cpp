@@ -535,7 +535,9 @@ TEST_F(PyTest, PlaysInRealTimeWhateverTheInterleaving)
         const double lost = Lost();
         py->Stop(py->handle);
         worker.join();
-        EXPECT_NEAR(picture / 25.0, 10.0, 0.3 + lost) << "the machine may have made it " << lost << " s late";
+        // Instrumented builds run late by what their allowance grants beyond the plain one.
+        const double slack = 0.3 + lost + (kLateAllowance - 1.0);
+        EXPECT_NEAR(picture / 25.0, 10.0, slack) << "the machine may have made it " << lost << " s late";
         // The position follows the sound's clock: in whole seconds, with the picture.
         EXPECT_NEAR(position, picture / 25.0, 1.0);
     }
