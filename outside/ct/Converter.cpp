@@ -62,7 +62,7 @@ std::string FfmpegPath()
     return "";
 }
 
-// ffmpeg runs in the output folder: a relative source is made absolute.
+// ffmpeg runs in the output folder: a relative path is made absolute.
 std::string Absolute(const std::string& path)
 {
     if (path.empty() || path[0] == '/')
@@ -186,7 +186,8 @@ void Converter::Report(double seconds, int finished)
 
 int Converter::Spawn(const std::vector<std::string>& args, int workDir, int& outFd, int& errFd)
 {
-    std::string program = FfmpegPath();
+    // Absolute: the child runs in workDir, not here.
+    const std::string program = Absolute(FfmpegPath());
     if (program.empty())
         return -1;
     int out[2], err[2];

@@ -1115,3 +1115,35 @@ TEST_F(CtTest, NoChildOutlivesTheProgram)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(ProcessesMentioning("orphan-check.mp4").empty());
 }
+
+// ffmpeg found through a relative folder on PATH is the one beside the
+// program's working folder, although ffmpeg runs in the output folder; a
+// program of that name under the output folder never runs.
+TEST_F(CtTest, AnFfmpegFoundThroughARelativePathIsTheOneStarted)
+{
+    std::string real;
+    for (const char* bin : {"/usr/local/bin/ffmpeg", "/usr/bin/ffmpeg", "/bin/ffmpeg"})
+        if (real.empty() && access(bin, X_OK) == 0)
+            real = bin;
+    ASSERT_FALSE(real.empty());
+    TempDir here;
+    const std::string out = dir / "out";
+    fs::create_directories(here / "bin");
+    fs::create_directories(out + "/bin");
+    fs::create_symlink(real, here / "bin/ffmpeg");
+    WriteFile(out + "/bin/ffmpeg", "#!/bin/sh\n: > ran-in-output\nexit 3\n");
+    ASSERT_EQ(chmod((out + "/bin/ffmpeg").c_str(), 0755), 0);
+
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    ASSERT_EQ(chdir(here.path().c_str()), 0);
+    setenv("PATH", "bin", 1);
+    const int result = Run(CommandLine(MediaPath(Media::Mp4), kFastParams, out + "/a.avi"));
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_EQ(result, ZR_CT_DONE) << ct->GetLastError(ct->handle);
+    EXPECT_TRUE(FileExists(out + "/a.avi"));
+    EXPECT_FALSE(FileExists(out + "/ran-in-output"));
+}
