@@ -237,8 +237,9 @@ void RunConvertJob(void* user)
             wxString line = BuildConvertCommandLine(job->inputs[i], job->params[i], job->outputs[i]);
             result = ct->Run(ct->handle, FileUtil::ToNative(line).c_str());
         }
-        // A kept result that could not take a name failed for that reason.
-        if (t.kept && result == ZR_CT_FAILED && FailureReason(ct) != t.verdict)
+        // A kept result that could not take a name failed for that reason; a
+        // rejected one that could not be removed is named after the verdict.
+        if (!t.verdict.empty() && result == ZR_CT_FAILED && FailureReason(ct) != t.verdict)
             t.kept = false, t.verdict = FailureReason(ct);
         if (t.checked && (result == ZR_CT_DONE || !t.verdict.empty())) {
             job->failures[i] = t.verdict;

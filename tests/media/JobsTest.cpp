@@ -1128,3 +1128,43 @@ TEST_F(ConvertJobTest, SourceChangedUnderTheRunIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+// A result that fails its check and cannot be removed (its folder made
+// immutable as ffmpeg ends) is named in the row's reason, with its size,
+// after what was measured.
+TEST_F(ConvertJobTest, ARejectedResultThatCannotBeRemovedIsNamed)
+{
+    InstallRealServices();
+    TempDir dir;
+    const std::string out = dir / "out", probe = dir / "probe";
+    fs::create_directory(out);
+    fs::create_directory(probe);
+    if (mvtest::Run({"chattr", "+i", probe}).status != 0)
+        GTEST_SKIP() << "no immutable folders here";
+    mvtest::Run({"chattr", "-i", probe});
+    struct Mutable {
+        std::string folder;
+        ~Mutable() { mvtest::Run({"chattr", "-i", folder}); }
+    } undo{out};
+    const wxString mp4 = "-vcodec libx264 -preset ultrafast -acodec aac -ab 128k -threads 1";
+    const std::string clip10 = dir / "clip10.mp4";
+    ASSERT_TRUE(MakeClip(clip10, 10, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
+    AddProbedTask(*job, MediaPath(Media::Mp4), mp4, out + "/result.mp4");
+    job->durations[0] = 20;
+    job->lengths[0] = {20, 20, 20};
+    {
+        StandInFfmpeg standIn("cp '" + clip10 + "' \"$out\" && chattr +i .");
+        Start();
+        WaitFinished();
+    }
+    ASSERT_EQ(job->failures.size(), 1u);
+    const std::string failure = job->failures[0].utf8_string();
+    EXPECT_EQ(failure.rfind("10.0 of 20.0 s converted; " + out + "/.mv-", 0), 0u) << failure;
+    EXPECT_NE(failure.find(" could not be removed: Operation not permitted"), std::string::npos) << failure;
+    EXPECT_FALSE(job->damaged[0]);
+    EXPECT_FALSE(FileExists(out + "/result.mp4"));
+}
+
+}  // namespace
