@@ -81,20 +81,21 @@ FfmpegOutput::FfmpegOutput(std::string sourceUrl, std::string outputPath)
 {
 }
 
-FfmpegOutput::Kind FfmpegOutput::Classify(const FfmpegLog::Line& line) const
+FfmpegOutput::Kind FfmpegOutput::Classify(const FfmpegLog::Line& line, bool& failed) const
 {
+    failed = false;
     const std::string text = BareText(line.text);
     // The output's name alone: ffmpeg may have been given it relative.
     const std::string name = NameOf(outputPath_);
     if (Contains(line.text, name) || Contains(line.text, LogForm(name)))
-        return kOutput;
+        return failed = true, kOutput;
     if (SourceDamage::Reports(line.text, sourceUrl_) || log_.FromSourceDemuxer(line))
         return kSource;
     if (!sourceUrl_.empty() && StartsWith(text, sourceUrl_ + ": "))
         return kSource;
     for (const char* head : kOutputTexts)
         if (StartsWith(text, head))
-            return kOutput;
+            return failed = true, kOutput;
     if (!log_.Muxer().empty() && line.context == log_.Muxer() && log_.Muxer() != log_.Demuxer())
         return kOutput;
     return kOther;
@@ -132,7 +133,8 @@ FfmpegOutput::Kind FfmpegOutput::ReadError(const std::string& raw, char end)
         }
         return kOther;
     }
-    const Kind kind = Classify(line);
+    bool failed = false;
+    const Kind kind = Classify(line, failed);
     if (!line.error) {
         // Notes that name the source and say its data did not decode whole.
         if (kind == kSource)
@@ -148,13 +150,13 @@ FfmpegOutput::Kind FfmpegOutput::ReadError(const std::string& raw, char end)
     bool summary = false;
     for (const char* head : kSummaries)
         summary = summary || StartsWith(BareText(line.text), head);
-    errors_.push_back({line.text + end, kind, summary});
+    errors_.push_back({line.text + end, kind, summary, failed});
     if (errors_.size() > kErrorMessages)
         errors_.pop_front();
-    if (kind == kOutput && !outputFailed_) {
+    if (failed && !outputFailed_) {
         outputFailed_ = true;
         firstOutput_ = errors_.back();
-    } else if (kind == kOutput && firstOutput_.summary && !summary) {
+    } else if (failed && firstOutput_.summary && !summary) {
         firstOutput_ = errors_.back();
     }
     return kind;
@@ -179,10 +181,17 @@ FfmpegOutput::Kind FfmpegOutput::ReadProgress(const std::string& line, double& s
 
 std::string FfmpegOutput::Reason(const std::string& shown) const
 {
-    // The cause: the first error about the output that is no summary, else
-    // the last error that is none, else the last one.
-    size_t cause = errors_.size();
-    for (size_t i = 0; i < errors_.size() && cause == errors_.size(); ++i)
+    // The cause: the first failure of the output that is no summary, else
+    // the muxer's last error before the first failure, else the last error
+    // that is no summary, else the last one.
+    size_t cause = errors_.size(), failedAt = errors_.size();
+    for (size_t i = 0; i < errors_.size() && cause == errors_.size(); ++i) {
+        if (errors_[i].failed && failedAt == errors_.size())
+            failedAt = i;
+        if (errors_[i].failed && !errors_[i].summary)
+            cause = i;
+    }
+    for (size_t i = failedAt < errors_.size() ? failedAt : 0; i-- > 0 && cause == errors_.size();)
         if (errors_[i].kind == kOutput && !errors_[i].summary)
             cause = i;
     for (size_t i = errors_.size(); i-- > 0 && cause == errors_.size();)

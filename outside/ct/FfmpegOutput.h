@@ -27,12 +27,14 @@ public:
     // ffmpeg's lines about damage in the source, the first few, each ended
     // by "\n"; empty when it reported none.
     const std::string& Damage() const { return damage_; }
-    // Whether an error about the output was reported (writing the trailer,
-    // closing the file, the muxer's, any naming the output).
+    // Whether an error said the output failed (writing the trailer, closing
+    // the file, ffmpeg's words after a failed write, any naming the output);
+    // the muxer's own errors alone do not (MPEG's buffer notes come at exit 0).
     bool OutputFailed() const { return outputFailed_; }
     // Why the conversion failed in ffmpeg's words: a few lines ending with
-    // the one that names the cause (the first error about the output, else
-    // the last error that is not a summary), the output's path shown as
+    // the one that names the cause (the first failure of the output, else
+    // the muxer's last error before it, else the last error that is not a
+    // summary), the output's path shown as
     // `shown`; empty when it printed no error.
     std::string Reason(const std::string& shown) const;
 
@@ -46,15 +48,17 @@ private:
         std::string text;  // with its continuation lines and terminators
         Kind kind = kOther;
         bool summary = false;  // ffmpeg's own follow-up to an earlier error
+        bool failed = false;   // says that the output failed
     };
-    Kind Classify(const FfmpegLog::Line& line) const;
+    // `failed`: an output line that says the output failed, not a muxer's note.
+    Kind Classify(const FfmpegLog::Line& line, bool& failed) const;
     void NoteDamage(const std::string& text);
 
     std::string sourceUrl_, outputPath_;
     FfmpegLog log_;
     std::vector<FfmpegLog::Line> pending_;  // errors of contexts read before the source's format
     std::deque<Message> errors_;            // the last error messages
-    Message firstOutput_;                   // the first error about the output, kept whole
+    Message firstOutput_;                   // the first failure of the output, kept whole
     bool outputFailed_ = false;
     std::string strayText_;  // untagged lines of a library writing past the log
     std::string damage_;

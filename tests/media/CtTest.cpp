@@ -1147,3 +1147,22 @@ TEST_F(CtTest, AnFfmpegFoundThroughARelativePathIsTheOneStarted)
     EXPECT_TRUE(FileExists(out + "/a.avi"));
     EXPECT_FALSE(FileExists(out + "/ran-in-output"));
 }
+
+// A busy picture overflows the small buffers of VCD and DVD: their muxer
+// reports each packet at the error level, ffmpeg exits 0, and the result
+// plays to its end. Such a conversion is done.
+TEST_F(CtTest, AnMpegMuxersBufferNotesDoNotFailAGoodConversion)
+{
+    const std::string noise = dir / "noise.mkv";
+    ASSERT_EQ(mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                           "nullsrc=s=352x288:r=25:d=2,geq=random(1)*255:128:128", "-f", "lavfi", "-i",
+                           "sine=d=2:r=44100", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-c:a", "aac",
+                           noise})
+                  .status,
+              0);
+    const std::string vcd = "-vcodec mpeg1video -s 352x288 -r 25 -minrate 1150k -maxrate 1150k -bufsize 327k "
+                            "-b 1150k -acodec mp2 -ab 224k -ar 44100 -ac 2 -sn -f vcd -threads 1";
+    const std::string out = dir / "noise.mpg";
+    EXPECT_EQ(Run(CommandLine(noise, vcd, out)), ZR_CT_DONE) << ct->GetLastError(ct->handle);
+    EXPECT_TRUE(FileExists(out));
+}
