@@ -32,8 +32,8 @@ public:
     // Why the last Run failed; empty after a success or a stop.
     const std::string& LastError() const { return lastError_; }
     // What ffmpeg reported about damage in the source during the last Run
-    // (SourceDamage's lines, the first few, joined by "\n"); empty when it
-    // reported none.
+    // (FfmpegOutput::Damage: the first few lines, each ended by "\n"); empty
+    // when it reported none.
     const std::string& SourceDamageReport() const { return damage_; }
 
     // The ffmpeg argument vector for a command line, all but the output file
