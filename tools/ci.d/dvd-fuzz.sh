@@ -8,9 +8,9 @@ top=$(cd "$(dirname "$0")/../.." && pwd)
 main_build=${1:-$top/build}
 seconds=${2:-60}
 build="$main_build-dvd-fuzz"
+source "$top/tools/ci.d/skip.bash"
 if ! command -v clang++ >/dev/null; then
-  echo "dvd-fuzz: clang++ is not installed, skipped"
-  exit 0
+  skip_step "clang++ is not installed"
 fi
 mkdir -p "$build"
 log="$build/build.log"

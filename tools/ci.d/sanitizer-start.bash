@@ -4,8 +4,9 @@
 # when it ran. When the sanitizer's own runtime cannot start there (its
 # shadow memory does not fit this kernel's address layout or limits, or the
 # leak checker cannot stop the threads, as in a container without ptrace),
-# the step ends as skipped with one line saying why; any other failure ends
-# it as failed, with the program's output.
+# the step ends as skipped (skip.bash) saying why; any other failure ends it
+# as failed, with the program's output.
+source "$(dirname "${BASH_SOURCE[0]}")/skip.bash"
 start_failures='ThreadSanitizer: unexpected memory mapping|ThreadSanitizer can not mmap|ThreadSanitizer failed to allocate|Shadow memory range interleaves|AddressSanitizer failed to allocate|ReserveShadowMemoryRange failed|Sanitizer: CHECK failed|LeakSanitizer has encountered a fatal error|LeakSanitizer does not work under ptrace'
 
 start_or_skip() {
@@ -22,9 +23,8 @@ start_or_skip() {
   local why
   why=$(grep -m1 -oE "($start_failures).*" "$log" || true)
   if [ -n "$why" ]; then
-    echo "$step: the sanitizer's runtime cannot start $(basename "$1") on this machine ($why); skipped"
     rm -f "$log"
-    exit 0
+    skip_step "the sanitizer's runtime cannot start $(basename "$1") on this machine ($why)"
   fi
   echo "$step: $(basename "$1") failed to start (exit status $status):" >&2
   cat "$log" >&2

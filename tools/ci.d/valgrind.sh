@@ -20,9 +20,9 @@ build="${1:?build folder}"
 test="$build/tests/bin/media_py_frames_test"
 work="$build/valgrind"
 mkdir -p "$work"
+source "$top/tools/ci.d/skip.bash"
 if ! command -v valgrind >/dev/null; then
-  echo "valgrind: not installed; skipped"
-  exit 0
+  skip_step "valgrind is not installed"
 fi
 export MV_SCALE_DIRECT=1 MV_STAGE_DIR="$build/stage" MV_SOURCE_DIR="$top" MV_BINARY_DIR="$build" \
   SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1
@@ -100,9 +100,8 @@ if [ "$status" -ne 0 ] && sigill_before_main "$status"; then
       ;;
   esac
   if [ "$status" -ne 0 ] && sigill_before_main "$status"; then
-    echo "valgrind: the test dies of SIGILL before main under valgrind on this CPU" \
-      "(in ${lib:-an unknown library}); skipped"
-    exit 0
+    skip_step "the test dies of SIGILL before main under valgrind on this CPU" \
+      "(in ${lib:-an unknown library})"
   fi
 fi
 if [ "$status" -ne 0 ] || ! grep -q "^PyFrameSizesTest\." "$work/list.out"; then
