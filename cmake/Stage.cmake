@@ -29,5 +29,6 @@ function(mv_stage_file target source dest)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${source} ${MV_STAGE_DIR}/${dest}
     DEPENDS ${source} VERBATIM)
   add_custom_target(${target} ALL DEPENDS ${MV_STAGE_DIR}/${dest})
+  set_property(GLOBAL APPEND PROPERTY MV_STAGED_FILES ${target})
   install(FILES ${source} DESTINATION ${dir} RENAME ${name})
 endfunction()

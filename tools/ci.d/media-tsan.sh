@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The media layers and jobs once more under ThreadSanitizer, in a build folder
-# of their own beside the main one ($1). Only the media tests and the worker
-# thread's test are built and run.
+# The tests labelled tsan (those that start threads: the media layers and
+# jobs, the update check, the worker thread) under ThreadSanitizer, in a
+# build folder of their own beside the main one ($1); a report fails, and so
+# does finding no test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build="${1:?build folder}-tsan"
@@ -9,14 +10,13 @@ flags="-fsanitize=thread -g -O1"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEROVANT_TESTS=ON \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target media_set_make media_ct_test media_py_probe_test media_py_test media_jobs_test media_playjob_test \
-  app_signals_test
+mapfile -t targets <"$build/tests/checks/tsan.txt"
+cmake --build "$build" -j"${MV_JOBS:-$(nproc)}" --target "${targets[@]}"
 # A report fails the test; the toolkit's own libraries are not instrumented.
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$top/tools/ci.d/media-tsan.supp"
 source "$top/tools/ci.d/sanitizer-start.bash"
-start_or_skip media-tsan "$build/tests/bin/media_ct_test" --gtest_list_tests
-"$top/tools/run-ctest.sh" "$build" --timeout 300 \
-  -R '^(CtTest|QuotedArgsTest|PyTest|PyNoSoundTest|ImportJobTest|ConvertJobTest|ConvertProgressTest|PlayJobTest)\.'
+start_or_skip media-tsan "$build/tests/bin/${targets[0]}" --gtest_list_tests
+"$top/tools/run-ctest.sh" "$build" --timeout 300 -L '^tsan$' --no-tests=error
 # A worker that still runs when its job reports its end shows up only now and
 # then (and at the program's exit): the worker thread's test, 200 times.
 for run in $(seq 1 200); do
