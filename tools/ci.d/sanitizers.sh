@@ -22,7 +22,8 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]}" >>"$log" 2>&1 ||
   { tail -50 "$log"; exit 1; }
 
 # The toolkit's own libraries keep caches until exit; only our leaks count.
-supp="$build/lsan.supp"
+# By its full path: the tests run in folders of their own.
+supp="$(cd "$build" && pwd)/lsan.supp"
 printf 'leak:%s\n' libfontconfig.so libgtk-3.so libgdk-3.so libglib-2.0.so libgobject-2.0.so \
   libgio-2.0.so libpango libcairo libharfbuzz libX11.so libatk libdbus >"$supp"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
