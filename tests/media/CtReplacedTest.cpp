@@ -1,6 +1,7 @@
 // ZR_Ct through its exported table: a temporary that was moved away during
 // the conversion, and something else put under its name, is never named as
 // the destination nor removed.
+#include "Await.h"
 #include "MediaSet.h"
 #include "TestSupport.h"
 #include "ZR_Ct.h"
@@ -8,19 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
 using namespace mvtest;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// A wait for what must come gives up after this: a hang, not a slow machine.
-constexpr auto kHangCeiling = std::chrono::seconds(120);
 
 int CountProgress(void* context, double, int)
 {
@@ -60,9 +56,7 @@ TEST(CtReplacedTest, AMovedOrReplacedTemporaryIsLeftAloneAndTheTaskFails)
                                  out.string() + "\"";
         std::atomic<int> result{-1};
         std::thread worker([&] { result = ct->Run(ct->handle, line.c_str()); });
-        const auto until = Clock::now() + kHangCeiling;
-        while (progress == 0 && result == -1 && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Await::Until([&] { return progress > 0 || result != -1; });
         ct->TogglePause(ct->handle);
 
         fs::path temp;
