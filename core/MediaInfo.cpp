@@ -17,6 +17,20 @@ uint64_t UintAt(plist_t dict, const char* key)
     return MediaStreams::UintAt(dict, key);
 }
 
+wxString TextAt(plist_t dict, const char* key)
+{
+    plist_t node = plist_dict_get_item(dict, key);
+    wxString value;
+    if (node && plist_get_node_type(node) == PLIST_STRING) {
+        char* text = nullptr;
+        plist_get_string_val(node, &text);
+        if (text)
+            value = wxString::FromUTF8(text);
+        std::free(text);
+    }
+    return value;
+}
+
 }  // namespace
 
 void MediaInfo::ReadDictionary(void* dictionary)
@@ -32,14 +46,7 @@ void MediaInfo::ReadDictionary(void* dictionary)
     frameRate = UintAt(dict, "frame-rate");
     sampleRate = UintAt(dict, "sample-rate");
     channel = UintAt(dict, "channel");
-    plist_t layout = plist_dict_get_item(dict, "channel-layout");
-    if (layout && plist_get_node_type(layout) == PLIST_STRING) {
-        char* text = nullptr;
-        plist_get_string_val(layout, &text);
-        if (text)
-            channelLayout = wxString::FromUTF8(text);
-        std::free(text);
-    }
+    channelLayout = TextAt(dict, "channel-layout");
     audioBitRate = UintAt(dict, "audio-bit-rate");
     fieldOrder = UintAt(dict, "field-order");
     rotation = UintAt(dict, "rotation");
@@ -48,6 +55,8 @@ void MediaInfo::ReadDictionary(void* dictionary)
     sampleAspectDen = UintAt(dict, "sample-aspect-den");
     if (!sampleAspectNum || !sampleAspectDen)
         sampleAspectNum = sampleAspectDen = 1;
+    attachedPicture = UintAt(dict, "attached-picture");
+    attachedPictureCodec = TextAt(dict, "attached-picture-codec");
 }
 
 void MediaInfo::DisplaySize(int& width, int& height) const

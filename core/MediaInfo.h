@@ -29,6 +29,10 @@ struct MediaInfo {
     // The picture's field order ("field-order"), libavcodec's AVFieldOrder
     // value: 0 unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT.
     uint64_t fieldOrder = 0;
+    // The first attached picture's stream index + 1, 0 when none
+    // ("attached-picture"), and its codec name ("attached-picture-codec").
+    uint64_t attachedPicture = 0;
+    wxString attachedPictureCodec;
     // The display matrix's turn, degrees clockwise ("rotation"), a mirror
     // after it ("mirror"), and the pixel aspect ratio ("sample-aspect-num",
     // "sample-aspect-den"; 0 read as 1:1). frameWidth and frameHeight are

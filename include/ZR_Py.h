@@ -67,7 +67,12 @@ typedef struct PlayerInstance {
      * when libavformat estimated the lengths from the bit rate (no length in
      * the container), so that they may be far off; "field-order" (unsigned
      * integer): the picture's AVFieldOrder value as libavcodec gives it (0
-     * unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT); "rotation" (unsigned
+     * unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT), from the codec
+     * parameters or, where they leave it unknown, the first frame's flags;
+     * "attached-picture" (unsigned): the index + 1 of the first stream
+     * holding an attached picture (cover art), 0 when none;
+     * "attached-picture-codec" (string): that picture's codec name, as
+     * libavcodec names it ("mjpeg", "png"), empty when none; "rotation" (unsigned
      * integer): the display matrix's turn, degrees clockwise (0, 90, 180,
      * 270); "mirror" (unsigned integer): 1 when the picture is mirrored left
      * to right after that turn; "sample-aspect-num" and "sample-aspect-den"

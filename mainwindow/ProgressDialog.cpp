@@ -17,6 +17,7 @@
 #include "PvMessageBox.h"
 #include "ScreenFitText.h"
 #include "SelectWindow.h"
+#include "SourceArgs.h"
 #include "SkinButton.h"
 #include "StringUtil.h"
 #include "TfGridCellRenderer.h"
@@ -231,6 +232,7 @@ void ProgressDialog::FillRows()
     m_failed.assign(size_t(n), false);
     m_reasons.assign(size_t(n), wxString());
     m_sources.assign(size_t(n), MediaStreams());
+    m_records.assign(size_t(n), MediaInfo());
     if (n <= 0)
         return;
     // The file list pairs row i with record i.
@@ -250,8 +252,10 @@ void ProgressDialog::FillRows()
         renderer->SetLabel("Waiting...");
         m_grid->SetCellRenderer(row, COL_STATE, renderer);
         m_grid->SetCellValue(row, COL_SOURCE, cell(LIST_PATH));
-        if (size_t(row) < records.size() && records[size_t(row)]->path == cell(LIST_PATH))
+        if (size_t(row) < records.size() && records[size_t(row)]->path == cell(LIST_PATH)) {
             m_sources[size_t(row)] = records[size_t(row)]->streams;
+            m_records[size_t(row)] = *records[size_t(row)];
+        }
         m_grid->SetCellValue(row, COL_PROFILE_ID, cell(LIST_PROFILE_ID));
         for (int column = 0; column < COLUMN_COUNT; ++column) {
             m_grid->SetCellAlignment(row, column, alignment[column], wxALIGN_CENTRE);
@@ -302,7 +306,7 @@ void ProgressDialog::PrepareTasks()
         m_job->lengths.push_back(lengths);
         m_job->sources.push_back(source);
         m_job->inputs.Add(m_grid->GetCellValue(row, COL_SOURCE));
-        m_job->params.Add(entry.transfer_extra_param);
+        m_job->params.Add(SourceArgs::For(m_records[size_t(row)], entry.transfer_extra_param, output));
         m_job->outputs.Add(output);
         m_taskRows.push_back(row);
     }

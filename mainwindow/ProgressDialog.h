@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ConvertReport.h"
+#include "MediaInfo.h"
 #include "MediaStreams.h"
 #include "PvInfoDialog.h"
 
@@ -121,6 +122,7 @@ private:
     std::vector<bool> m_failed;   // per grid row
     std::vector<wxString> m_reasons;  // per grid row: why it failed
     std::vector<MediaStreams> m_sources;  // per grid row: the source as the import saw it
+    std::vector<MediaInfo> m_records;  // per grid row: the probe's record, empty when unmatched
     wxString m_logProblem;  // why a failure's log line was not written; empty while all were
     bool m_cancelling = false;
     bool m_finished = false;

@@ -128,6 +128,51 @@ void SetUint(plist_t dict, const char* key, uint64_t value)
     plist_dict_set_item(dict, key, plist_new_uint(value));
 }
 
+// The stream's field order (AVFieldOrder); where the codec parameters leave
+// it unknown, the first decoded frame's flags tell.
+uint64_t FieldOrder(const AvInput& in, int stream)
+{
+    AVFormatContext* fmt = in.get();
+    const AVFieldOrder order = fmt->streams[stream]->codecpar->field_order;
+    if (order != AV_FIELD_UNKNOWN)
+        return uint64_t(order);
+    AVCodecContext* dec = in.OpenDecoder(stream, 1);
+    if (!dec || av_seek_frame(fmt, -1, fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time,
+                              AVSEEK_FLAG_BACKWARD) < 0) {
+        avcodec_free_context(&dec);
+        return AV_FIELD_UNKNOWN;
+    }
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    bool got = false;
+    for (int n = 0; pkt && frame && !got && n < kProbePackets && av_read_frame(fmt, pkt) >= 0; ++n) {
+        if (pkt->stream_index == stream)
+            got = Decodes(dec, pkt, frame);
+        av_packet_unref(pkt);
+    }
+    if (!got && frame)
+        got = Decodes(dec, nullptr, frame);
+    uint64_t found = AV_FIELD_UNKNOWN;
+    if (got)
+        found = !frame->interlaced_frame ? AV_FIELD_PROGRESSIVE
+                : frame->top_field_first ? AV_FIELD_TT
+                                         : AV_FIELD_BB;
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    return found;
+}
+
+// The first stream that holds an attached picture (cover art), or -1.
+int AttachedPicture(const AVFormatContext* fmt)
+{
+    for (unsigned i = 0; i < fmt->nb_streams; ++i)
+        if (fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (fmt->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return int(i);
+    return -1;
+}
+
 }  // namespace
 
 bool MediaProbe::CanOpen(const char* path)
@@ -257,11 +302,15 @@ void* MediaProbe::GetMediaInfo(const char* path)
     SetUint(dict, "audio-length-ms", audioEndMs);
     SetUint(dict, "video-start-ms", v >= 0 ? StreamStartMs(fmt, fmt->streams[v]) : 0);
     SetUint(dict, "audio-start-ms", a >= 0 ? StreamStartMs(fmt, fmt->streams[a]) : 0);
+    SetUint(dict, "field-order", v >= 0 ? FieldOrder(in, v) : 0);
+    const int picture = AttachedPicture(fmt);
+    SetUint(dict, "attached-picture", uint64_t(picture + 1));
+    plist_dict_set_item(dict, "attached-picture-codec",
+                        plist_new_string(picture >= 0 ? avcodec_get_name(fmt->streams[picture]->codecpar->codec_id) : ""));
     // Without a length in the container libavformat divides the file's size
     // by the first packets' rate: far off for a variable rate.
     plist_dict_set_item(dict, "length-estimated",
                         plist_new_bool(!measured && fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE));
-    SetUint(dict, "field-order", v >= 0 ? uint64_t(fmt->streams[v]->codecpar->field_order) : 0);
     SetUint(dict, "rotation", uint64_t(geometry.turn));
     SetUint(dict, "mirror", geometry.mirror ? 1 : 0);
     SetUint(dict, "sample-aspect-num", uint64_t(geometry.sar.num));

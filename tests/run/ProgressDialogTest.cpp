@@ -330,10 +330,12 @@ TEST_F(RunDialogTest, NamesTasksFailuresAndFinishActions)
                                     Out("b\\c.avi")}));
         EXPECT_EQ(Strings(job->inputs), (std::vector<wxString>{
                                    "/src/a.avi", "/src/a.mkv", Out("x.mp4"), "/src/b\\c.mov"}));
+        // Each profile's options, with the source's tags kept.
         EXPECT_EQ(Strings(job->params), (std::vector<wxString>{
-                                   "-vcodec mpeg4 -acodec aac", "-vcodec mpeg4 -acodec aac",
-                                   "-vcodec mpeg4 -acodec aac",
-                                   "-vcodec mjpeg -acodec pcm_s16le"}));
+                                   "-vcodec mpeg4 -acodec aac -map_metadata 0",
+                                   "-vcodec mpeg4 -acodec aac -map_metadata 0",
+                                   "-vcodec mpeg4 -acodec aac -map_metadata 0",
+                                   "-vcodec mjpeg -acodec pcm_s16le -map_metadata 0"}));
         ASSERT_EQ(job->durations.size(), 4u);
         EXPECT_EQ(job->durations[0], 65);
         EXPECT_EQ(job->durations[1], 3723);
