@@ -8,6 +8,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/utils.h>
 #include <wx/xml/xml.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -103,6 +105,24 @@ bool FileUtil::PathExists(const wxString& path)
 {
     struct stat info;
     return !path.empty() && stat(ToNative(path).c_str(), &info) == 0;
+}
+
+wxString FileUtil::NearestFolder(const wxString& path)
+{
+    wxString folder = path;
+    while (folder.StartsWith("/")) {
+        struct stat info;
+        const std::string native = ToNative(folder);
+        if (stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            access(native.c_str(), R_OK | X_OK) == 0)
+            return folder;
+        if (folder == "/")
+            break;
+        folder = folder.BeforeLast('/');
+        if (folder.empty())
+            folder = "/";
+    }
+    return wxGetHomeDir();
 }
 
 bool FileUtil::IsRegularFile(const wxString& path)

@@ -29,6 +29,9 @@ public:
     static bool FileExists(const wxString& path);
     // A file or a folder.
     static bool PathExists(const wxString& path);
+    // The folder itself when it can be listed, else its nearest parent that
+    // can, else (a relative or empty path) the home folder.
+    static wxString NearestFolder(const wxString& path);
     // A regular file once links are followed: not a folder, pipe, socket or
     // device, nor a dangling or looping link. Never opens the path.
     static bool IsRegularFile(const wxString& path);

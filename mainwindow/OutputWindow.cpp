@@ -1,6 +1,7 @@
 #include "OutputWindow.h"
 
 #include "AppUtil.h"
+#include "FileUtil.h"
 #include "ImageUtil.h"
 #include "NotifyCode.h"
 #include "PvBitmapButton.h"
@@ -94,7 +95,8 @@ void OutputWindow::SetOutputFolder(const wxString& folder)
 
 void OutputWindow::OnBrowse(wxCommandEvent&)
 {
-    wxDirDialog dialog(this, _("Select a output folder"), GetOutputFolder(), 0);
+    // GTK opens on "Recent" at a folder that does not exist.
+    wxDirDialog dialog(this, _("Select a output folder"), FileUtil::NearestFolder(GetOutputFolder()), 0);
     if (dialog.ShowModal() == wxID_OK)
         SetOutputFolder(dialog.GetPath());
 }

@@ -168,3 +168,33 @@ TEST(Folders, FileQueries)
     EXPECT_TRUE(FileUtil::RemoveDir(dir / "x", wxPATH_RMDIR_RECURSIVE));
     EXPECT_FALSE(FileUtil::PathExists(dir / "x"));
 }
+
+// Where a folder chooser starts: the folder, its nearest parent that can be
+// listed, or home.
+TEST_F(FreshHome, NearestFolderIsTheFolderOrItsNearestListableParentOrHome)
+{
+    mvtest::TempDir dir;
+    fs::create_directories(dir / "a/b");
+    mvtest::WriteFile(dir / "a/file", "x");
+    fs::create_directories(dir / "locked/inner");
+    fs::permissions(dir / "locked", fs::perms::none);
+    const bool rootSeesAll = access((dir / "locked").c_str(), R_OK | X_OK) == 0;
+    const wxString d = wxString::FromUTF8(dir.path());
+    const wxString homeDir = wxString::FromUTF8(home.path());
+    const std::pair<wxString, wxString> cases[] = {
+        {d + "/a/b", d + "/a/b"},
+        {d + "/a/b/", d + "/a/b/"},
+        {d + "/a/gone/deeper", d + "/a"},
+        {d + "/a/file", d + "/a"},
+        {d + "/a/file/x", d + "/a"},
+        {"/", "/"},
+        {"relative/path", homeDir},
+        {"", homeDir},
+    };
+    for (const auto& [path, want] : cases)
+        EXPECT_EQ(FileUtil::NearestFolder(path), want) << path;
+    if (!rootSeesAll) {
+        EXPECT_EQ(FileUtil::NearestFolder(d + "/locked/inner"), d);
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+}

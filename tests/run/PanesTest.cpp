@@ -1,6 +1,7 @@
 // The title bar, output folder and start panes on a host frame, driven with
 // real pointer events.
 #include "AppUtil.h"
+#include "Await.h"
 #include "BoxDriver.h"
 #include "ImageUtil.h"
 #include "NotifyCode.h"
@@ -18,8 +19,10 @@
 #include "TitleWindow.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/fs_arc.h>
@@ -31,6 +34,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sys/mount.h>
 #include <string>
 #include <vector>
@@ -135,6 +139,61 @@ TEST_F(PanesTest, OutputFolderChangesAndOpens)
     EXPECT_EQ(output->GetOutputFolder(), folder);
     Click(output->GetOpenButton());
     EXPECT_EQ(m_actions, std::vector<std::string>{"open-folder /tmp/out\\put"});
+    output->Detach(&observer);
+}
+
+// Browse opens at the nearest folder that exists when the output folder
+// does not (GTK would open on "Recent"), and a path typed after Ctrl+L is
+// taken as the new folder.
+TEST_F(PanesTest, BrowseStartsAtTheNearestFolderAndTakesATypedPath)
+{
+    mvtest::TempDir dir;
+    std::filesystem::create_directories(dir / "picked");
+    auto* output = new OutputWindow;
+    ASSERT_TRUE(output->Create(m_frame, OutputWindow::ID_OUTPUT_WINDOW,
+                               Skin(wxRect(40, 490, 600, 28)), wxPoint(0, 0), wxSize(600, 28)));
+    m_frame->Show();
+    Pump(100);
+    output->SetOutputFolder(wxString::FromUTF8(dir / "gone/deeper"));
+    Recorder observer;
+    output->Attach(&observer);
+
+    // The chooser is driven from inside its own loop.
+    std::string start;
+    mvtest::BoxDriver chooser(CLASSINFO(wxDirDialog), [&](wxDialog* dialog) {
+        GtkWidget* widget = GTK_WIDGET(dialog->GetHandle());
+        if (!mvtest::Await::Until([&] { return ctest::WidgetOnScreen(widget); }))
+            return int(wxID_CANCEL);
+        // The chooser sets its folder once it has listed it.
+        mvtest::Await::Until([&] {
+            gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(widget));
+            start = folder ? folder : "";
+            g_free(folder);
+            return !start.empty();
+        });
+        ctest::Screenshot("browse-opened");
+        if (!mvtest::Await::Until([&] { return mvtest::HandKeyboard(widget); }))
+            return int(wxID_CANCEL);
+        bool answered = false;
+        const gulong handler = g_signal_connect_swapped(
+            widget, "response", G_CALLBACK(+[](bool* seen) { *seen = true; }), &answered);
+        wxUIActionSimulator sim;
+        ctest::SyncWithServer();
+        sim.Char('l', wxMOD_CONTROL);
+        Pump(300);
+        sim.Text((dir / "picked").c_str());
+        Pump(300);
+        ctest::Screenshot("browse-typed");
+        sim.Char(WXK_RETURN);
+        const bool taken = mvtest::Await::Until([&] { return answered; });
+        g_signal_handler_disconnect(widget, handler);
+        EXPECT_TRUE(taken) << "the typed path did not end the dialog";
+        return int(taken ? wxID_NONE : wxID_CANCEL);
+    });
+    Click(output->GetBrowseButton());
+    EXPECT_TRUE(mvtest::Await::Until([&] { return !observer.codes.empty(); }));
+    EXPECT_EQ(start, dir.path());
+    EXPECT_EQ(output->GetOutputFolder(), wxString::FromUTF8(dir / "picked"));
     output->Detach(&observer);
 }
 

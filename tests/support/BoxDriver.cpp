@@ -58,6 +58,18 @@ bool Viewable(GtkWidget* widget)
 
 }  // namespace
 
+bool HandKeyboard(GtkWidget* window)
+{
+    if (gtk_window_is_active(GTK_WINDOW(window)))
+        return true;
+    GdkWindow* gdkWindow = gtk_widget_get_window(window);
+    GdkDisplay* display = gdk_window_get_display(gdkWindow);
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(gdkWindow), RevertToParent, CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return false;
+}
+
 BoxDriver::BoxDriver(Answer how, int reply) : m_how(how), m_reply(reply), m_key(WXK_RETURN)
 {
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
@@ -200,14 +212,9 @@ void BoxDriver::Reply(GtkWidget* widget)
         return;
     case Answer::BY_KEY:
         // Without a window manager nobody hands the new box the keyboard:
-        // do what a manager would, and press once the box has it.
-        if (!gtk_window_is_active(GTK_WINDOW(widget))) {
-            gdk_x11_display_error_trap_push(display);
-            XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), RevertToParent,
-                           CurrentTime);
-            gdk_x11_display_error_trap_pop_ignored(display);
+        // press once the box has it.
+        if (!HandKeyboard(widget))
             return;
-        }
         m_answered = true;
         SyncWithServer(display);
         sim.Char(m_key);

@@ -21,6 +21,10 @@ typedef struct _GtkWidget GtkWidget;
 
 namespace mvtest {
 
+// Asks that a shown toolkit window get the keyboard, as a window manager
+// would (Xvfb runs none); true once it has it.
+bool HandKeyboard(GtkWidget* window);
+
 class BoxDriver : public wxModalDialogHook {
 public:
     enum class Answer {
