@@ -11,6 +11,7 @@
 #include "MediaInfo.h"
 #include "MediaSet.h"
 #include "RowText.h"
+#include "SourceArgs.h"
 #include "TaskThread.h"
 #include "TestSupport.h"
 #include "ZR_Py.h"
@@ -30,6 +31,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -875,6 +877,35 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         ASSERT_TRUE(FileExists(out));
         EXPECT_NEAR(std::stod(Probe(out, "format=duration")), c.seconds, 0.6);
     }
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
+}
+
+// Sources given options of their own, as the run dialog gives them (music
+// with its cover, interlaced video), pass the result's check.
+TEST_F(ConvertJobTest, SourcesWithOptionsOfTheirOwnPass)
+{
+    InstallRealServices();
+    TempDir dir;
+    const std::string song = dir / "song.mp3", tape = dir / "tape.vob";
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=d=3", "-f", "lavfi", "-i", "testsrc=s=320x240:d=1", "-frames:v",
+                        "1", "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v",
+                        "attached_pic", song}));
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x576:r=50:d=3", "-f", "lavfi", "-i", "sine=d=3",
+                        "-vf", "tinterlace=mode=interleave_top,setfield=tff", "-c:v", "mpeg2video", "-flags",
+                        "+ildct+ilme", "-top", "1", "-c:a", "mp2", "-f", "vob", tape}));
+    const wxString mp4 = "-vcodec libx264 -preset ultrafast -vf scale=-2:480 -acodec aac -ab 128k -threads 1";
+    const wxString mp3 = "-vn -sn -acodec libmp3lame -ab 128k -threads 1";
+    const std::pair<std::string, wxString> tasks[] = {{song, mp4}, {song, mp3}, {tape, mp4}};
+    for (size_t k = 0; k < std::size(tasks); ++k) {
+        const std::string out = dir / ("out" + std::to_string(k) + (tasks[k].second == mp3 ? ".mp3" : ".mp4"));
+        const wxString params = SourceArgs::For(ProbedRecord(tasks[k].first), tasks[k].second, out);
+        AddProbedTask(*job, tasks[k].first, params, out);
+    }
+    Start();
+    WaitFinished();
+    ASSERT_EQ(job->failures.size(), std::size(tasks));
+    for (size_t k = 0; k < std::size(tasks); ++k)
+        EXPECT_EQ(job->failures[k].utf8_string(), "") << job->params[k];
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
 }
 
