@@ -190,8 +190,10 @@ TEST_F(PanesTest, BrowseStartsAtTheNearestFolderAndTakesATypedPath)
         EXPECT_TRUE(taken) << "the typed path did not end the dialog";
         return int(taken ? wxID_NONE : wxID_CANCEL);
     });
+    // The click returns once the chooser's loop has ended.
     Click(output->GetBrowseButton());
-    EXPECT_TRUE(mvtest::Await::Until([&] { return !observer.codes.empty(); }));
+    EXPECT_EQ(chooser.handled(), 1);
+    EXPECT_EQ(observer.codes, std::vector<int>{NOTIFY_OUTPUT_FOLDER_CHANGED});
     EXPECT_EQ(start, dir.path());
     EXPECT_EQ(output->GetOutputFolder(), wxString::FromUTF8(dir / "picked"));
     output->Detach(&observer);
