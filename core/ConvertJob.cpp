@@ -267,6 +267,8 @@ void RunConvertJob(void* user)
             ct->SetTaskContext(ct->handle, nullptr);
         if (job->control == kStop)
             break;
+        if (job->control == kPause)
+            ++job->pauseWaits;
         while (job->control == kPause)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (job->control == kStop)

@@ -50,6 +50,8 @@ struct ConvertJob {
     enum Status { kFinished = 0, kPaused = 1, kRunning = 2 };
     std::atomic<int> control{kRun};     // GUI writes a Control value
     std::atomic<int> status{kFinished};  // job writes a Status value
+    // The worker counts each wait it begins between files for a pause to end.
+    std::atomic<int> pauseWaits{0};
 
     // The worker's own: names for results whose name was taken meanwhile.
     UniqueNameRun names;

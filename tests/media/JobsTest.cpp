@@ -422,6 +422,12 @@ protected:
         ASSERT_EQ(job->status.load(), 0);
         job->WaitForEnd();
     }
+    // The converter's Runs so far.
+    size_t Lines()
+    {
+        std::lock_guard<std::mutex> lock(ct.mutex);
+        return ct.lines.size();
+    }
     int FinishedEvents()
     {
         int n = 0;
@@ -497,8 +503,9 @@ TEST_F(ConvertJobTest, PauseDuringASecondFileHoldsTheThird)
     EXPECT_EQ(job->control.load(), 2);
     EXPECT_EQ(job->status.load(), 1);
     ct.Release();  // the second file ends while paused
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    EXPECT_EQ(ct.lines.size(), 2u) << "the third file started during the pause";
+    // Then the worker either waits for the pause to end or starts the third.
+    ASSERT_TRUE(Await::Until([&] { return job->pauseWaits > 0 || Lines() > 2; }));
+    EXPECT_EQ(Lines(), 2u) << "the third file started during the pause";
     ToggleConvertPause(job.get());
     EXPECT_EQ(job->status.load(), 2);
     ASSERT_TRUE(ct.WaitLines(3));
@@ -576,7 +583,7 @@ TEST_F(ConvertJobTest, StopWhileWaitingPausedBetweenFiles)
     ASSERT_TRUE(ct.WaitRunning(0));
     ToggleConvertPause(job.get());
     ct.Release();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Await::Until([&] { return job->pauseWaits > 0; }));
     // The dialog's cancel: resume, then stop.
     ToggleConvertPause(job.get());
     StopConvertJob(job.get());
