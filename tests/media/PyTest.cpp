@@ -142,21 +142,40 @@ protected:
     {
         ASSERT_TRUE(Await::Until([&] { return seen.frames >= n; })) << seen.frames.load() << " frames";
     }
-    // After a pause: waits until no frame has come for 200 ms (a frame
-    // already on its way may still arrive) and returns the count then.
-    int WaitStill()
+    // Has the player draw its picture at width x 3/4 width (0: its own size)
+    // and waits for that frame; a paused player redraws the picture it shows,
+    // so each redraw proves that its loop went round. Returns the frames so far.
+    int Redraw(int width)
     {
-        auto until = Clock::now() + std::chrono::seconds(5);
-        int count = seen.frames;
-        auto quietSince = Clock::now();
-        while (Clock::now() < until && Clock::now() - quietSince < std::chrono::milliseconds(200)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (seen.frames != count) {
-                count = seen.frames;
-                quietSince = Clock::now();
-            }
-        }
-        return count;
+        py->SetDrawSize(py->handle, width, width * 3 / 4);
+        const int before = seen.frames;
+        EXPECT_TRUE(Await::Until([&] {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            return seen.frames > before && (width == 0 || seen.width == width);
+        })) << "no redraw at width " << width;
+        return seen.frames;
+    }
+    // After a pause: the player's loop has gone round since, so a frame that
+    // was on its way at the pause has come. Returns the frames then.
+    int Held()
+    {
+        Redraw(160);
+        return Redraw(128);
+    }
+    // While paused: redraws at other sizes, back to the picture's own at the
+    // end, over at least `span` seconds of the player's running loop, and
+    // returns how many frames and positions came besides the redraws.
+    int CallsBesidesRedraws(double span)
+    {
+        const auto t0 = Clock::now();
+        Redraw(160);
+        const int first = seen.calls;
+        int redraws = 0;
+        do
+            Redraw(redraws++ % 2 ? 160 : 128);
+        while (Since(t0) < span);
+        Redraw(0);
+        return seen.calls - first - (redraws + 1);
     }
 
     RunQueueWait waited;
@@ -260,9 +279,8 @@ TEST_F(PyTest, PauseHoldsAndResumeContinues)
     WaitFrames(10);
     auto pausedAt = Clock::now();
     py->TogglePause(py->handle);
-    int held = WaitStill();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_EQ(seen.frames.load(), held);
+    Held();
+    EXPECT_EQ(CallsBesidesRedraws(0.7), 0) << "the player went on while paused";
     double pausedFor = Since(pausedAt);
     py->TogglePause(py->handle);
     worker.join();
@@ -277,7 +295,7 @@ TEST_F(PyTest, StopWhilePausedAndStopBeforePlay)
     Start(MediaPath(Media::Long));
     WaitFrames(3);
     py->TogglePause(py->handle);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Held();
     auto t0 = Clock::now();
     py->Stop(py->handle);
     EXPECT_LT(Since(t0), 0.1 + Lost());
@@ -313,11 +331,10 @@ TEST_F(PyTest, SeekWhilePausedShowsTheNewPicture)
     Start(MediaPath(Media::Long));
     WaitFrames(3);
     py->TogglePause(py->handle);
-    int held = WaitStill();
+    int held = Held();
     py->Seek(py->handle, 20, 0);
     WaitFrames(held + 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(seen.frames.load(), held + 1);
+    EXPECT_EQ(CallsBesidesRedraws(0.3), 0) << "more came after the paused seek's picture";
     {
         std::lock_guard<std::mutex> lock(seen.mutex);
         EXPECT_EQ(seen.positions.back(), 20);
@@ -332,7 +349,8 @@ TEST_F(PyTest, SeekWhilePausedShowsAndReportsThePictureAtTheTarget)
     Start(MediaPath(Media::Numbered));
     WaitFrames(3);
     py->TogglePause(py->handle);
-    WaitStill();
+    Held();
+    Redraw(0);
     struct Target {
         int seconds;
         double shown;  // time of the picture that stands for it
@@ -347,10 +365,13 @@ TEST_F(PyTest, SeekWhilePausedShowsAndReportsThePictureAtTheTarget)
         const int frames = seen.frames;
         py->Seek(py->handle, target.seconds, 0);
         WaitFrames(frames + 1);
+        std::vector<std::pair<char, int>> after;
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            after.assign(seen.log.begin() + long(from), seen.log.end());
+        }
         // Held: nothing more is decoded or reported until play.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        std::lock_guard<std::mutex> lock(seen.mutex);
-        std::vector<std::pair<char, int>> after(seen.log.begin() + long(from), seen.log.end());
+        EXPECT_EQ(CallsBesidesRedraws(0.4), 0) << "more came after the paused seek's picture";
         ASSERT_EQ(after.size(), 2u) << "one position, then one picture";
         EXPECT_EQ(after[0].first, 'p');
         ASSERT_EQ(after[1].first, 'f');
