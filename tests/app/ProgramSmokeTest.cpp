@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -119,24 +120,21 @@ protected:
         return found;
     }
 
-    // The viewable windows directly under the root (no window manager runs,
-    // so every shown top-level window is one of them).
-    int CountShownTopLevels()
+    // From now on every window mapped under the root is seen (no window
+    // manager runs, so every shown top-level window is one of them).
+    void WatchMaps() { XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask); }
+    // The top-level windows, bar pop-ups, mapped since WatchMaps.
+    int MappedTopLevels()
     {
-        Window rootWindow, parentWindow, *children = nullptr;
-        unsigned int count = 0;
-        int shown = 0;
-        if (!XQueryTree(display, DefaultRootWindow(display), &rootWindow, &parentWindow, &children, &count))
-            return -1;
-        for (unsigned int i = 0; i < count; ++i) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-                !attributes.override_redirect)
-                ++shown;
+        XSync(display, False);
+        std::set<Window> mapped;
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect)
+                mapped.insert(event.xmap.window);
         }
-        if (children)
-            XFree(children);
-        return shown;
+        return int(mapped.size());
     }
 
     // The program's window once it shows, else (at the hang ceiling) 0.
@@ -204,6 +202,7 @@ TEST_F(ProgramSmokeTest, OpensClosesAndLeavesTheCatalogAsItWas)
 {
     ASSERT_TRUE(mvtest::FileExists(catalog)) << "no staged catalog";
     const std::string before = mvtest::ReadFile(catalog);
+    WatchMaps();
     Start();
     const Window frame = WaitFrame();
     ASSERT_NE(frame, 0u) << Errors();
@@ -212,13 +211,13 @@ TEST_F(ProgramSmokeTest, OpensClosesAndLeavesTheCatalogAsItWas)
     EXPECT_GT(attributes.width, 800);
     EXPECT_GT(attributes.height, 500);
     EXPECT_EQ(Decorations(frame), 0) << "the skin has its own title bar; no window-manager frame";
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // painted, for the picture
     Screenshot("program-main-frame.png");
-    // Only the frame: no assert or error box beside it.
-    EXPECT_EQ(CountShownTopLevels(), 1);
 
     RequestClose(frame);
     EXPECT_EQ(WaitExit(), 0) << Errors();
+    // Only the frame, from start to end: no assert or error box beside it.
+    EXPECT_EQ(MappedTopLevels(), 1);
     EXPECT_EQ(mvtest::ReadFile(catalog), before);
     // Nothing else appeared beside the catalog (no temporary file), and no
     // system action was asked for.
