@@ -4,6 +4,7 @@
 #include "Await.h"
 #include "BoxDriver.h"
 #include "FileListEnv.h"
+#include "Queued.h"
 
 #include "MediaInfo.h"
 #include "NotifyCode.h"
@@ -121,7 +122,7 @@ TEST_F(AddFilesTest, DroppedFolderGivesItsOwnFilesAndComesWithTheDroppedFile)
     DnDFile target(pane());
     EXPECT_TRUE(target.OnDropFiles(5, 5, names));
     ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 3; }));
-    fltest::Pump(200);
+    ASSERT_TRUE(mvtest::Queued::Drain(pane()));
     EXPECT_EQ(pane()->GetRowCount(), 3);
     EXPECT_EQ(SourceText(pane(), 0), "a-first.mp4");
     EXPECT_EQ(SourceText(pane(), 1), "b-second.mp4");
@@ -153,15 +154,15 @@ TEST_F(AddFilesTest, EmptyDropOrEmptyFolderAddsNothingAndOpensNoDialog)
     std::filesystem::create_directories(empty + "/only-a-folder");
     mvtest::WriteFile(empty + "/.hidden", "x");
 
-    mvtest::BoxDriver closer(CLASSINFO(wxDialog), [](wxDialog*) { return 0; });
+    int opened = 0;
+    mvtest::BoxDriver closer(CLASSINFO(wxDialog), [](wxDialog*) { return 0; }, [&](wxDialog*) { ++opened; });
     DnDFile target(pane());
     for (const wxArrayString& names : {wxArrayString(), wxArrayString(1, W(empty))}) {
         EXPECT_TRUE(target.OnDropFiles(5, 5, names));
-        fltest::Pump(300);
+        ASSERT_TRUE(mvtest::Queued::Drain(pane()));  // what the drop queued has run
     }
     pane()->AddFiles(wxArrayString());
-    fltest::Pump(100);
-    EXPECT_EQ(closer.handled(), 0);
+    EXPECT_EQ(opened, 0);
     EXPECT_EQ(pane()->GetRowCount(), 0);
     EXPECT_FALSE(pane()->GetGrid()->IsShown());
 }
@@ -237,12 +238,13 @@ TEST_F(AddFilesTest, FolderOffersOnlyRegularFiles)
     EXPECT_EQ(std::vector<wxString>(paths.begin(), paths.end()),
               (std::vector<wxString>{W(folder.path + "/real.mp4"), W(folder.path + "/via-link.mp4")}));
 
-    mvtest::BoxDriver logs(CLASSINFO(PvLogDialog), [](wxDialog*) { return 0; });
+    int opened = 0;
+    mvtest::BoxDriver logs(CLASSINFO(PvLogDialog), [](wxDialog*) { return 0; }, [&](wxDialog*) { ++opened; });
     DnDFile target(pane());
     EXPECT_TRUE(target.OnDropFiles(5, 5, wxArrayString(1, W(folder.path))));
     ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 2; }));
-    fltest::Pump(200);
-    EXPECT_EQ(logs.handled(), 0);
+    ASSERT_TRUE(mvtest::Queued::Drain(pane()));
+    EXPECT_EQ(opened, 0);
     EXPECT_EQ(SourceText(pane(), 0), "real.mp4");
     EXPECT_EQ(SourceText(pane(), 1), "via-link.mp4");
     EXPECT_FALSE(folder.special.SomeoneBlocked()) << "the import waited on the pipe";

@@ -6,6 +6,7 @@
 
 #include "FrameTESSALINE.h"
 #include "PvBitmapButton.h"
+#include "Queued.h"
 #include "SelectWindow.h"
 #include "ToolbarWindow.h"
 #include "WmGrid.h"
@@ -58,13 +59,13 @@ TEST_F(MainWindowTest, AddButtonOpensTheFileDialogAndTheFirstSelectionWakesTheTo
 {
     int dialogs = 0;
     {
-        mvtest::BoxDriver closer(CLASSINFO(wxFileDialog), [&](wxDialog*) {
-            ++dialogs;
-            return wxID_CANCEL;
-        });
+        mvtest::BoxDriver closer(CLASSINFO(wxFileDialog), [](wxDialog*) { return wxID_CANCEL; },
+                                 [&](wxDialog*) { ++dialogs; });
         fltest::Click(toolbar->GetAddButton(), wxPoint(60, 22));
-        ASSERT_TRUE(mvtest::Await::Until([&] { return closer.handled() == 1; }));
-        fltest::Pump(100);
+        ASSERT_TRUE(mvtest::Await::Until([&] { return closer.handled() >= 1; }));
+        // The click's events have all been handled: a second dialog would be open.
+        ctest::SyncWithServer();
+        ASSERT_TRUE(mvtest::Queued::Drain(toolbar->GetAddButton()));
     }
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(select->GetRowCount(), 0);
