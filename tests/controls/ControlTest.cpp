@@ -1,4 +1,5 @@
 // Static text and progress bar: what they draw, and that an idle bar stays idle.
+#include "Await.h"
 #include "BaseWindow.h"
 #include "ControlsTestUtil.h"
 #include "PvControl.h"
@@ -13,6 +14,7 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -146,10 +148,26 @@ TEST_F(ControlFixture, IdleProgressBarDoesNotRepaint)
         e.Skip();
     });
     bar->SetValue(4);
-    ctest::Pump(300);
-    EXPECT_GE(paints, 1);
+    ASSERT_TRUE(mvtest::Await::Until([&] { return paints >= 1; }));
+    // A window beside it is drawn again and again, for at least 600 ms: a bar
+    // that asked to be drawn would be drawn in one of those drawing cycles.
+    auto* other = new wxWindow(pane, wxID_ANY, wxPoint(250, 100), wxSize(40, 40));
+    int otherPaints = 0;
+    other->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(other);
+        ++otherPaints;
+    });
+    const auto redrawOther = [&] {
+        const int before = otherPaints;
+        other->Refresh();
+        ASSERT_TRUE(mvtest::Await::Until([&] { return otherPaints > before; }));
+    };
+    redrawOther();  // the bar's own drawing is over
     paints = 0;
-    ctest::Pump(600);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int rounds = 0; rounds < 3 || std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(600);
+         ++rounds)
+        redrawOther();
     EXPECT_EQ(paints, 0);
 }
 
@@ -188,7 +206,14 @@ TEST_F(ControlFixture, ControlBaseSwallowsMouseEvents)
     ctest::Pump(100);
     ctest::Click(control, {20, 20});
     wxUIActionSimulator().MouseDblClick();
-    ctest::Pump(150);
+    // The pointer moves on: once the control hears that, it has had the clicks.
+    int moves = 0;
+    control->Bind(wxEVT_MOTION, [&](wxMouseEvent& e) {
+        ++moves;
+        e.Skip();
+    });
+    ctest::MoveTo(control, {25, 25});
+    ASSERT_TRUE(mvtest::Await::Until([&] { return moves > 0; }));
     EXPECT_EQ(handedOn, 0);
     EXPECT_TRUE(reachedParent.empty()) << reachedParent.size() << " events";
     ctest::Click(pane, {control->GetRect().GetRight() + 30, 120});
