@@ -122,7 +122,7 @@ TEST_F(AddFilesTest, DroppedFolderGivesItsOwnFilesAndComesWithTheDroppedFile)
     DnDFile target(pane());
     EXPECT_TRUE(target.OnDropFiles(5, 5, names));
     ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 3; }));
-    ASSERT_TRUE(mvtest::Queued::Drain(pane()));
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(pane()->GetRowCount(), 3);
     EXPECT_EQ(SourceText(pane(), 0), "a-first.mp4");
     EXPECT_EQ(SourceText(pane(), 1), "b-second.mp4");
@@ -159,7 +159,7 @@ TEST_F(AddFilesTest, EmptyDropOrEmptyFolderAddsNothingAndOpensNoDialog)
     DnDFile target(pane());
     for (const wxArrayString& names : {wxArrayString(), wxArrayString(1, W(empty))}) {
         EXPECT_TRUE(target.OnDropFiles(5, 5, names));
-        ASSERT_TRUE(mvtest::Queued::Drain(pane()));  // what the drop queued has run
+        ASSERT_TRUE(mvtest::Queued::Drain());  // what the drop queued has run
     }
     pane()->AddFiles(wxArrayString());
     EXPECT_EQ(opened, 0);
@@ -243,7 +243,7 @@ TEST_F(AddFilesTest, FolderOffersOnlyRegularFiles)
     DnDFile target(pane());
     EXPECT_TRUE(target.OnDropFiles(5, 5, wxArrayString(1, W(folder.path))));
     ASSERT_TRUE(mvtest::Await::Until([&] { return pane()->GetRowCount() == 2; }));
-    ASSERT_TRUE(mvtest::Queued::Drain(pane()));
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(SourceText(pane(), 0), "real.mp4");
     EXPECT_EQ(SourceText(pane(), 1), "via-link.mp4");

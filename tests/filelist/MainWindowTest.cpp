@@ -64,8 +64,7 @@ TEST_F(MainWindowTest, AddButtonOpensTheFileDialogAndTheFirstSelectionWakesTheTo
         fltest::Click(toolbar->GetAddButton(), wxPoint(60, 22));
         ASSERT_TRUE(mvtest::Await::Until([&] { return closer.handled() >= 1; }));
         // The click's events have all been handled: a second dialog would be open.
-        ctest::SyncWithServer();
-        ASSERT_TRUE(mvtest::Queued::Drain(toolbar->GetAddButton()));
+        ASSERT_TRUE(mvtest::Queued::Drain());
     }
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(select->GetRowCount(), 0);

@@ -1,17 +1,16 @@
-// Waits until what is queued on an event handler has run: a marker queued
-// behind it runs last. A check that something was not done after an action
-// waits for the action's queued work this way, never for a time.
+// Waits until what the program was sent and what it queued so far has been
+// handled: the X server's events are read, then a marker queued behind every
+// pending event runs last. A check that an action did not do something waits
+// this way for the action's work, never for a time.
 #pragma once
-
-class wxEvtHandler;
 
 namespace mvtest {
 
 class Queued {
 public:
-    // Queues a marker on handler and runs the toolkit's events until it has
-    // run; false at the hang ceiling (Await).
-    static bool Drain(wxEvtHandler* handler);
+    // Runs the toolkit's events until the marker has run; false at the hang
+    // ceiling (Await).
+    static bool Drain();
 };
 
 }  // namespace mvtest
