@@ -2,6 +2,7 @@
 #include "ControlsTestUtil.h"
 #include "PvBitmapButton.h"
 #include "PvCheckBox.h"
+#include "Queued.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -207,7 +208,7 @@ TEST_F(ButtonFixture, CheckBoxQueuesOneEventPerClickAndNoneFromSetValue)
 
     // A release without a press on the box changes nothing.
     ctest::SendMouse(check, wxEVT_LEFT_UP, onBox, false);
-    ctest::Pump(50);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(checkEvents.size(), 3u);
     EXPECT_TRUE(check->GetValue());
 }
@@ -249,7 +250,7 @@ TEST_F(ButtonFixture, CheckBoxTogglesOnlyOnAPressAndReleaseOnIt)
     ctest::Press();
     ctest::MoveTo(check, onBox);
     ctest::Release();
-    ctest::Pump(50);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(check->GetValue(), before);
     EXPECT_TRUE(checkEvents.empty());
 }

@@ -6,6 +6,7 @@
 #include "PvMenu.h"
 #include "PvMenuManager.h"
 #include "PvPopupMenu.h"
+#include "Queued.h"
 
 #include <wx/settings.h>
 #include <wx/uiaction.h>
@@ -152,12 +153,13 @@ TEST_F(MenuTest, DisabledItemKeepsTheListOpenAndRunsNothing)
     EXPECT_TRUE(ctest::SameColour(ctest::PixelAt(face, 5, Row(0).y), *wxWHITE))
         << "a disabled row is never highlighted";
     ctest::Click(list, Row(0));
-    ctest::Pump(150);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_TRUE(list->IsShown());
     EXPECT_TRUE(target.calls.empty());
 
     titles[1]->EnableItem(0);
-    ctest::Click(list, Row(0));
+    // Far enough from the first click not to make a double click with it.
+    ctest::Click(list, Row(0) + wxPoint(20, 0));
     ASSERT_TRUE(Closed(1));
     ASSERT_EQ(target.calls.size(), 1u);
     EXPECT_EQ(target.calls[0].id, 4101);
@@ -252,7 +254,7 @@ TEST_F(MenuTest, ClickOutsideOrOnTheOwnTitleCloses)
     ASSERT_TRUE(Open(0));
     ctest::Click(titles[0], {20, 10});
     ASSERT_TRUE(Closed(0));
-    ctest::Pump(150);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_FALSE(titles[0]->GetPopup()->IsShown());
     EXPECT_FALSE(titles[0]->IsOpen());
     EXPECT_TRUE(target.calls.empty());

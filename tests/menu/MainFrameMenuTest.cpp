@@ -8,6 +8,7 @@
 #include "MenuWindow.h"
 #include "PrivateNetwork.h"
 #include "PvBitmapButton.h"
+#include "Queued.h"
 #include "RkMenuBar.h"
 #include "RkMenuButton.h"
 #include "SelectWindow.h"
@@ -180,7 +181,7 @@ std::chrono::milliseconds CloseDuringUpdateCheck(const std::function<bool()>& wa
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - released);
     EXPECT_TRUE(gone) << "the frame stays";
-    ctest::Pump(300);
+    EXPECT_TRUE(mvtest::Queued::Drain());
     EXPECT_TRUE(wxTopLevelWindows.empty()) << "a window appeared after the close";
     wxTheApp->SetTopWindow(nullptr);
     return gone ? took : std::chrono::milliseconds(-1);
