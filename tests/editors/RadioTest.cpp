@@ -4,6 +4,7 @@
 #include "PvButtonComboBox.h"
 #include "PvRadioButton.h"
 #include "PvRadioGroup.h"
+#include "Queued.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     void ClickOn(PvRadioButton* button)
     {
         Click(button, wxPoint(button->GetIndicatorSize().x / 2, button->GetSize().y / 2));
-        Pump(80);
+        ASSERT_TRUE(mvtest::Queued::Drain());
     }
 
     wxFrame* frame = nullptr;
@@ -96,7 +97,7 @@ TEST_F(RadioTest, APressLetGoOffTheButtonSelectsNothing)
         for (const wxPoint& p : c.path)
             ctest::MoveTo(text, p);
         ctest::Release();
-        Pump(80);
+        ASSERT_TRUE(mvtest::Queued::Drain());
         EXPECT_EQ(text->IsChecked(), c.selects);
         EXPECT_EQ(image->IsChecked(), !c.selects);
         EXPECT_EQ(selected.size(), c.selects ? 1u : 0u);
@@ -106,14 +107,14 @@ TEST_F(RadioTest, APressLetGoOffTheButtonSelectsNothing)
 TEST_F(RadioTest, SetValueSelectsThroughTheGroupWithoutAnEvent)
 {
     text->SetValue(true);
-    Pump(80);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_TRUE(text->IsChecked());
     EXPECT_FALSE(image->IsChecked());
     EXPECT_EQ(group.GetSelection(), 1);
     // Unchecking by value leaves the group's choice alone.
     text->SetValue(false);
     image->SetValue(true);
-    Pump(80);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(group.GetSelection(), 0);
     EXPECT_TRUE(selected.empty());
 }
