@@ -57,8 +57,9 @@ private:
     bool ResetResampler();
     // One step of reading ahead for the streams that want more: a queued
     // packet decoded, a decoder drained at the end, or a packet read; false
-    // when none of that can be done now.
-    bool Step(bool wantVideo, bool wantSound);
+    // when none of that can be done now. Sound packets read on the way are
+    // queued unless `keepSound` is false (a seek while paused drops them).
+    bool Step(bool wantVideo, bool wantSound, bool keepSound = true);
     void ReadPacket(bool withSound);
     // Decodes the stream's next queued packet, or drains its decoder once
     // the file has ended; false when it has nothing left to give.
@@ -307,7 +308,7 @@ bool Player::Session::Feed(std::deque<AVPacket*>& queue, bool& drained, const AV
     return true;
 }
 
-bool Player::Session::Step(bool wantVideo, bool wantSound)
+bool Player::Session::Step(bool wantVideo, bool wantSound, bool keepSound)
 {
     if (wantVideo && Feed(videoPackets_, videoDrained_, video_, &Session::DecodeVideo))
         return true;
@@ -315,7 +316,7 @@ bool Player::Session::Step(bool wantVideo, bool wantSound)
         return true;
     if (eof_ || queuedBytes_ > kMaxQueuedBytes || !(wantVideo || wantSound))
         return false;
-    ReadPacket(wantSound);
+    ReadPacket(keepSound);
     return true;
 }
 
@@ -373,7 +374,7 @@ void Player::Session::ShowPausedAt(int seconds)
 {
     // Only the pictures are decoded: the sound starts afresh on resume.
     Rewind(seconds);
-    while (frames_.empty() && !p_.stop_ && p_.seekTo_ < 0 && Step(true, false)) {
+    while (frames_.empty() && !p_.stop_ && p_.seekTo_ < 0 && Step(true, false, false)) {
     }
     if (p_.stop_ || p_.seekTo_ >= 0)
         return;

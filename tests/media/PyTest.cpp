@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -655,4 +656,56 @@ TEST_F(PyTest, InterlacedPicturesComeDeinterlaced)
         else
             EXPECT_GT(CombShare(seen.last, seen.width, seen.height), 0.003);
     }
+}
+
+// Every sound packet is played, not only those read while the sound ran
+// low: SDL's disk driver writes what the device played to a file, in real
+// time, and the tone must fill the whole clip.
+TEST_F(PyTest, PlaysAllTheSoundWhileReadingForPictures)
+{
+    TempDir dir;
+    const std::string played = dir / "played.raw";
+    // The tone lasts 4 s; the pictures as long, or only the first second.
+    struct Case {
+        std::string name;
+        std::string pictures;
+        std::vector<std::string> make;
+    } cases[] = {
+        {"even.mkv", "4", {"-c:a", "mp2", "-b:a", "192k"}},
+        {"short-pictures.mkv", "1", {"-c:a", "mp2", "-b:a", "192k"}},
+    };
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string before = driver ? driver : "";
+    ASSERT_EQ(setenv("SDL_AUDIODRIVER", "disk", 1), 0);
+    ASSERT_EQ(setenv("SDL_DISKAUDIOFILE", played.c_str(), 1), 0);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make.insert(c.make.begin(), {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + c.pictures,
+                                       "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=4",
+                                       "-ac", "1", "-c:v", "mpeg2video", "-q:v", "2"});
+        MakeClip(dir / c.name, c.make);
+        Start(dir / c.name);
+        worker.join();
+        ASSERT_EQ(result.load(), ZR_PY_ENDED);
+        // Mono 16-bit samples at 48 kHz; a 5 ms window of the tone never
+        // stays quiet (its period is 2.3 ms, its peak about 4000).
+        const std::string raw = ReadFile(played);
+        const size_t window = 240, samples = raw.size() / 2;
+        size_t loud = 0;
+        for (size_t at = 0; at + window <= samples; at += window) {
+            int peak = 0;
+            for (size_t i = at; i < at + window; ++i) {
+                int16_t v;
+                std::memcpy(&v, raw.data() + 2 * i, 2);
+                peak = std::max(peak, std::abs(int(v)));
+            }
+            loud += peak > 1000;
+        }
+        EXPECT_GT(double(loud * window) / 48000.0, 3.8) << "of 4 s of tone";
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    if (driver)
+        setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
