@@ -124,6 +124,8 @@ std::vector<Track> ReadTracks(const AVFormatContext* fmt, const std::vector<unsi
     e.Id(tid);
     e.Number(size);
     const unsigned char* listEnd = size > uint64_t(e.end - e.p) ? e.end : e.p + size;
+    // A child's header that crosses the list's end is not read past it.
+    e.end = listEnd;
     unsigned used[AVMEDIA_TYPE_NB] = {};
     while (e.p < listEnd && e.Id(tid) && e.Number(size) && size <= uint64_t(listEnd - e.p)) {
         const unsigned char* next = e.p + size;

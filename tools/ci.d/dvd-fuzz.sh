@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the disc service's IFO readers for about a minute, in a build folder
-# of its own made with clang; fails when libFuzzer finds a crash, a leak, a
-# sanitizer report or a slow input.
+# Fuzzes the disc service's IFO readers, then the Matroska stream ends, for
+# about a minute each, in a build folder of its own made with clang; fails
+# when libFuzzer finds a crash, a leak, a sanitizer report or a slow input.
 #   tools/ci.d/dvd-fuzz.sh <main build folder> [seconds]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,7 +17,7 @@ log="$build/build.log"
 cmake -S "$top" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEROVANT_FUZZ=ON -DMEROVANT_TESTS=OFF >"$log" 2>&1 ||
   { cat "$log"; exit 1; }
-cmake --build "$build" --target dvd_ifo_fuzz dvd_fuzz_seeds -j"$(nproc)" >>"$log" 2>&1 ||
+cmake --build "$build" --target dvd_ifo_fuzz dvd_fuzz_seeds mkv_tail_fuzz -j"$(nproc)" >>"$log" 2>&1 ||
   { tail -50 "$log"; exit 1; }
 
 source "$top/tools/ci.d/sanitizer-start.bash"
@@ -41,3 +41,25 @@ ASAN_OPTIONS=quarantine_size_mb=64:malloc_context_size=10 "$build/fuzz/dvd_ifo_f
   2>"$build/fuzz-run.log" || { tail -60 "$build/fuzz-run.log"; exit 1; }
 grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)" "$build/fuzz-run.log" || true
 echo "dvd-fuzz: no findings in ${seconds}s"
+
+# Pipe-written Matroska and WebM, which store no length, as seeds.
+mkdir -p "$work/mkv-seeds" "$work/mkv-corpus"
+if command -v ffmpeg >/dev/null; then
+  ffmpeg -nostdin -v error -f lavfi -i testsrc=size=64x48:rate=10:duration=1 -f lavfi -i sine=r=8000:d=1 \
+    -c:v libvpx -b:v 50k -c:a libopus -f webm - >"$work/mkv-seeds/pipe.webm"
+  ffmpeg -nostdin -v error -f lavfi -i sine=r=8000:d=1 -c:a pcm_s16le -f matroska -live 1 - \
+    >"$work/mkv-seeds/live.mkv"
+  # Padding before the track list that holds a list whose size ends one byte
+  # inside its entry's header, the entry of unknown size.
+  python3 - "$work/mkv-seeds/pipe.webm" "$work/mkv-seeds/cut-tracks.webm" <<'EOF'
+import sys
+d = open(sys.argv[1], 'rb').read()
+i = d.find(b'\x16\x54\xae\x6b\x40')
+decoy = b'\x16\x54\xae\x6b\x88\xae\x01' + b'\xff' * 7
+open(sys.argv[2], 'wb').write(d[:i] + b'\xec' + bytes([0x80 | len(decoy)]) + decoy + d[i:])
+EOF
+fi
+"$build/fuzz/mkv_tail_fuzz" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 -max_len=65536 \
+  -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$work/mkv-corpus" "$work/mkv-seeds" \
+  2>"$build/mkv-fuzz-run.log" || { tail -60 "$build/mkv-fuzz-run.log"; exit 1; }
+echo "mkv-fuzz: no findings in ${seconds}s"
