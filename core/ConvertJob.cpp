@@ -253,7 +253,7 @@ void RunConvertJob(void* user)
         // A source that changed under the run: its output stays, and says so.
         if (result == ZR_CT_DONE && job->failures[i].empty() && i < job->sources.size()) {
             job->failures[i] = SourceChange::Check(job->inputs[i], job->sources[i], job->durations[i], t.seconds);
-            job->damaged[i] = !job->failures[i].empty();
+            job->damaged[i] = job->failures[i].empty() ? 0 : ConvertJob::kWholeKept;
         }
         if ((result == ZR_CT_DONE || t.kept) && !t.nextName.empty()) {
             job->savedAs[i] = FileUtil::FromNative(t.nextName.c_str());

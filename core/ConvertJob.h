@@ -33,9 +33,11 @@ struct ConvertJob {
     // Per task: why it failed, empty when it did not. The worker sizes it at
     // its start and writes a task's entry before it reports that task.
     std::vector<wxString> failures;
-    // Per task, written like `failures`: 1 when the task failed because its
-    // source is damaged or changed under it (ffmpeg's result, shorter, stays
-    // at the destination).
+    // Per task, written like `failures`: a Kept value when the task failed
+    // but ffmpeg's result stays at the destination, 0 otherwise.
+    enum Kept : unsigned char { kShorterKept = 1, kWholeKept = 2 };
+    // kShorterKept: its source is damaged and the result ends short;
+    // kWholeKept: its source changed under it and the result is all it read.
     std::vector<unsigned char> damaged;
     // Per task, written like `failures`: where the result went when its
     // destination's name was taken while it converted; empty otherwise.

@@ -16,8 +16,8 @@ wxString Seconds(double s)
 
 wxString SourceChange::Text(double listed, double converted, double now)
 {
-    return "source changed during conversion: listed " + Seconds(listed) + ", converted " +
-           Seconds(converted) + ", source now " + Seconds(now);
+    return "source changed since it was added: listed " + Seconds(listed) + ", converted " +
+           Seconds(converted) + ", source now " + (now < 0 ? wxString("unreadable") : Seconds(now));
 }
 
 wxString SourceChange::Check(const wxString& path, const MediaStreams& seen, double listed,
@@ -30,6 +30,5 @@ wxString SourceChange::Check(const wxString& path, const MediaStreams& seen, dou
     if (!past && !seen.ChangedSince(stamp))
         return wxString();
     MediaInfo now;
-    now.ProbeFile(path);
-    return Text(listed, converted, now.streams.End());
+    return Text(listed, converted, now.ProbeFile(path) ? now.streams.End() : -1.0);
 }

@@ -17,7 +17,7 @@ public:
     // otherwise. The source is probed again for its length now.
     static wxString Check(const wxString& path, const MediaStreams& seen, double listed,
                           double converted);
-    // "source changed during conversion: listed 20.0 s, converted 35.2 s,
-    // source now 61.0 s"
+    // "source changed since it was added: listed 20.0 s, converted 35.2 s,
+    // source now 61.0 s"; a negative `now` reads "source now unreadable".
     static wxString Text(double listed, double converted, double now);
 };

@@ -379,13 +379,7 @@ std::vector<ConvertReport::Failure> ProgressDialog::Failures() const
         if (!m_failed[size_t(row)])
             continue;
         const wxString name = m_grid->GetCellValue(row, COL_DESTINATION);
-        wxString reason = ConvertReport::OneLine(m_reasons[size_t(row)]);
-        // A damaged source's shorter result stays under its name.
-        const auto task = std::find(m_taskRows.begin(), m_taskRows.end(), row);
-        const size_t index = size_t(task - m_taskRows.begin());
-        if (task != m_taskRows.end() && index < m_job->damaged.size() && m_job->damaged[index])
-            reason += "; the shorter output is kept";
-        failures.push_back({name, reason});
+        failures.push_back({name, ConvertReport::OneLine(m_reasons[size_t(row)])});
     }
     return failures;
 }
@@ -418,11 +412,18 @@ void ProgressDialog::OnProgress(wxCommandEvent& event)
     case ProgressTarget::STATUS_STOPPED:
         SetStateLabel(row, "Stop");
         break;
-    case ProgressTarget::STATUS_FAILED:
+    case ProgressTarget::STATUS_FAILED: {
         // The job writes the reason before it reports the failure.
-        MarkFailed(row, size_t(task) < m_job->failures.size() ? m_job->failures[size_t(task)]
-                                                              : wxString());
+        wxString reason = size_t(task) < m_job->failures.size() ? m_job->failures[size_t(task)] : wxString();
+        // A damaged or changed source's result stays under its name.
+        const int kept = size_t(task) < m_job->damaged.size() ? m_job->damaged[size_t(task)] : 0;
+        if (kept == ConvertJob::kWholeKept)
+            reason += "; the output is kept";
+        else if (kept)
+            reason += "; the shorter output is kept";
+        MarkFailed(row, reason);
         break;
+    }
     case ProgressTarget::STATUS_PROGRESS:
         SetStateLabel(row, wxString::Format("%d%%", cell->GetInt()), cell->GetInt());
         break;

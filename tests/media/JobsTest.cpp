@@ -1144,7 +1144,7 @@ TEST_F(ConvertJobTest, SourceChangedUnderTheRunIsReported)
         SCOPED_TRACE(cases[k].source);
         double was = 0, converted = 0, now = 0;
         const int read = std::sscanf(job->failures[k].utf8_str(),
-                                     "source changed during conversion: listed %lf s, converted %lf s, "
+                                     "source changed since it was added: listed %lf s, converted %lf s, "
                                      "source now %lf s", &was, &converted, &now);
         EXPECT_TRUE(FileExists(cases[k].source + ".avi")) << "the output stays";
         if (!cases[k].changed) {
@@ -1153,12 +1153,13 @@ TEST_F(ConvertJobTest, SourceChangedUnderTheRunIsReported)
             continue;
         }
         ASSERT_EQ(read, 3) << job->failures[k];
-        EXPECT_TRUE(job->damaged[k]);
+        // All it read stays, not a damaged source's shorter share.
+        EXPECT_EQ(job->damaged[k], ConvertJob::kWholeKept);
         EXPECT_EQ(was, job->durations[k]);
         EXPECT_NEAR(converted, Seconds(cases[k].source + ".avi"), 1.0);
     }
     double converted = 0, now = 0, was = 0;
-    std::sscanf(job->failures[0].utf8_str(), "source changed during conversion: listed %lf s, converted %lf s, "
+    std::sscanf(job->failures[0].utf8_str(), "source changed since it was added: listed %lf s, converted %lf s, "
                 "source now %lf s", &was, &converted, &now);
     EXPECT_GT(converted, listed + 1.5);
     EXPECT_GE(now, converted - 0.5);

@@ -599,8 +599,9 @@ TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
         EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     });
     EXPECT_FALSE(m_closedByScript);
-    // The source is gone by now: it lasts nothing.
-    const std::string said = "source changed during conversion: listed 10.0 s, converted 25.4 s, source now 0.0 s";
+    // The source is gone by now; its output, longer than listed, stays.
+    const std::string said = "source changed since it was added: listed 10.0 s, converted 25.4 s, "
+                             "source now unreadable; the output is kept";
     ASSERT_EQ(boxes.messages().size(), 1u);
     EXPECT_NE(boxes.messages()[0].utf8_string().find("growing.mp4: " + said), std::string::npos) << boxes.messages()[0];
     EXPECT_EQ(boxes.messages()[0].Find("unknown.mp4"), wxNOT_FOUND) << boxes.messages()[0];
