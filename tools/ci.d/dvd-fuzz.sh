@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the disc service's IFO readers, then the Matroska stream ends, for
-# about a minute each, in a build folder of its own made with clang; fails
+# Fuzzes the disc service's IFO readers and the Matroska stream ends, side
+# by side for about a minute, in a build folder of its own made with clang; fails
 # when libFuzzer finds a crash, a leak, a sanitizer report or a slow input.
 #   tools/ci.d/dvd-fuzz.sh <main build folder> [seconds]
 set -euo pipefail
@@ -36,11 +36,6 @@ if command -v dvdauthor >/dev/null && command -v ffmpeg >/dev/null; then
   folders+=("$work/disc")
 fi
 "$build/fuzz/dvd_fuzz_seeds" "$work/seeds" "${folders[@]}"
-ASAN_OPTIONS=quarantine_size_mb=64:malloc_context_size=10 "$build/fuzz/dvd_ifo_fuzz" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 \
-  -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$work/corpus" "$work/seeds" \
-  2>"$build/fuzz-run.log" || { tail -60 "$build/fuzz-run.log"; exit 1; }
-grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)" "$build/fuzz-run.log" || true
-echo "dvd-fuzz: no findings in ${seconds}s"
 
 # Pipe-written Matroska and WebM, which store no length, as seeds.
 mkdir -p "$work/mkv-seeds" "$work/mkv-corpus"
@@ -59,7 +54,20 @@ decoy = b'\x16\x54\xae\x6b\x88\xae\x01' + b'\xff' * 7
 open(sys.argv[2], 'wb').write(d[:i] + b'\xec' + bytes([0x80 | len(decoy)]) + decoy + d[i:])
 EOF
 fi
+
+# Both fuzzers at once: each runs on one core.
+ASAN_OPTIONS=quarantine_size_mb=64:malloc_context_size=10 "$build/fuzz/dvd_ifo_fuzz" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 \
+  -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$work/corpus" "$work/seeds" \
+  2>"$build/fuzz-run.log" &
+dvd=$!
 "$build/fuzz/mkv_tail_fuzz" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=1024 -max_len=65536 \
   -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$work/mkv-corpus" "$work/mkv-seeds" \
-  2>"$build/mkv-fuzz-run.log" || { tail -60 "$build/mkv-fuzz-run.log"; exit 1; }
+  2>"$build/mkv-fuzz-run.log" &
+mkv=$!
+found=0
+wait "$dvd" || { tail -60 "$build/fuzz-run.log"; found=1; }
+wait "$mkv" || { tail -60 "$build/mkv-fuzz-run.log"; found=1; }
+[ "$found" -eq 0 ] || exit 1
+grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)" "$build/fuzz-run.log" || true
+echo "dvd-fuzz: no findings in ${seconds}s"
 echo "mkv-fuzz: no findings in ${seconds}s"
