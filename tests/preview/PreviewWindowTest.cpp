@@ -20,6 +20,7 @@
 #include "PvFileInfoDialog.h"
 #include "PvSlider.h"
 #include "PvStaticText.h"
+#include "Queued.h"
 #include "SelectWindow.h"
 #include "TestSupport.h"
 #include "WmGrid.h"
@@ -39,6 +40,9 @@
 
 #include <wx/filename.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -69,6 +73,24 @@ void RecordSeek(void* handle, int seconds, int second)
 {
     g_calls.seeks.push_back(seconds);
     g_seek(handle, seconds, second);
+}
+
+// The frames the player handed on, counted on the player's thread.
+std::atomic<int> g_frames{0};
+std::atomic<ZRPyFrameCallback> g_onFrame{nullptr};
+void (*g_setFrameCallback)(void*, ZRPyFrameCallback, void*) = nullptr;
+
+int CountFrame(unsigned char* pixels, intptr_t rowBytes, int width, int height, void* context)
+{
+    ++g_frames;
+    const ZRPyFrameCallback next = g_onFrame;
+    return next ? next(pixels, rowBytes, width, height, context) : 0;
+}
+
+void RecordFrameCallback(void* handle, ZRPyFrameCallback callback, void* context)
+{
+    g_onFrame = callback;
+    g_setFrameCallback(handle, callback ? CountFrame : nullptr, context);
 }
 
 int Seconds(const wxString& clock)
@@ -110,6 +132,8 @@ protected:
         py->SetVolume = RecordVolume;
         g_seek = py->Seek;
         py->Seek = RecordSeek;
+        g_setFrameCallback = py->SetFrameCallback;
+        py->SetFrameCallback = RecordFrameCallback;
         BuildWindows();
     }
 
@@ -186,6 +210,45 @@ protected:
         return mvtest::Await::Until([&] { return pane->GetPlayJob().FrameWidth() > 0; });
     }
     int Elapsed() const { return Seconds(pane->GetElapsedText()->GetText()); }
+    // Has the player draw its picture at another size and waits for that
+    // frame: a paused player redraws the picture it shows, so each redraw
+    // proves that its loop went round.
+    bool Redraw(const wxSize& size)
+    {
+        PlayerInstance* py = AppServices::Player();
+        const int before = g_frames;
+        py->SetDrawSize(py->handle, size.x, size.y);
+        return mvtest::Await::Until([&] { return g_frames > before && pane->GetPlayJob().FrameWidth() == size.x; });
+    }
+    wxSize ShownSize() const { return wxSize(pane->GetPlayJob().FrameWidth(), pane->GetPlayJob().FrameHeight()); }
+    // After a pause: the player's loop has gone round since and the pane has
+    // handled what came, so a frame or position on its way has arrived.
+    void Held()
+    {
+        const wxSize own = ShownSize();
+        EXPECT_TRUE(Redraw(own * 3 / 4));
+        EXPECT_TRUE(Redraw(own));
+        EXPECT_TRUE(mvtest::Queued::Drain());
+    }
+    // While paused: redraws at another size and back over at least `span`
+    // seconds of the player's running loop, then handles what came; returns
+    // how many frames came besides the redraws.
+    int FramesBesidesRedraws(double span)
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        const wxSize own = ShownSize(), other = own * 3 / 4;
+        EXPECT_TRUE(Redraw(other));
+        const int first = g_frames;
+        int redraws = 0;
+        do {
+            EXPECT_TRUE(Redraw(own));
+            EXPECT_TRUE(Redraw(other));
+            redraws += 2;
+        } while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < span);
+        EXPECT_TRUE(Redraw(own));
+        EXPECT_TRUE(mvtest::Queued::Drain());
+        return g_frames - first - (redraws + 1);
+    }
     // The canvas as the X server shows it (read by `import`: the toolkit's
     // screen DC may give back pixels it drew earlier).
     wxImage CanvasOnScreen() const
@@ -317,11 +380,11 @@ TEST_F(PreviewTest, PauseHoldsThePositionAndPlayResumes)
     EXPECT_TRUE(pane->IsPaused());
     EXPECT_TRUE(pane->GetPlayButton()->IsShown());
     EXPECT_FALSE(pane->GetPauseButton()->IsShown());
-    ctest::Pump(300);
+    Held();
     const int held = Elapsed();
     wxImage before, after;
     ASSERT_TRUE(pane->GetPlayJob().CopyFrame(before));
-    ctest::Pump(1200);
+    EXPECT_EQ(FramesBesidesRedraws(1.2), 0) << "the player went on while paused";
     EXPECT_EQ(Elapsed(), held);
     ASSERT_TRUE(pane->GetPlayJob().CopyFrame(after));
     ASSERT_EQ(before.GetSize(), after.GetSize());
@@ -386,7 +449,7 @@ TEST_F(PreviewTest, SnapshotsAreNamedAfterTheFileAndTheElapsedTime)
 
     // BMP from the menu's choice, while paused; a file of that name is kept.
     Click(pane->GetPauseButton());
-    ctest::Pump(300);
+    Held();
     wxCommandEvent bmp(wxEVT_MENU, PreviewWindow::ID_MENU_BMP);
     pane->GetEventHandler()->ProcessEvent(bmp);
     EXPECT_EQ(pane->GetSnapshotFormat(), PreviewWindow::FORMAT_BMP);
@@ -423,7 +486,7 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
     Click(pane->GetPauseButton());
     wxCommandEvent bmp(wxEVT_MENU, PreviewWindow::ID_MENU_BMP);
     pane->GetEventHandler()->ProcessEvent(bmp);  // no loss: the number reads back
-    ctest::Pump(300);
+    Held();
     PvSlider* seek = pane->GetSeekSlider();
     const int range = seek->GetRange();
     const int thumbWidth = seek->GetSize().x - range;
@@ -441,7 +504,7 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
         ASSERT_TRUE(mvtest::Await::Until([&] {
             return pane->GetPlayJob().CopyFrame(shown) && number(shown) * frame >= std::min(target, 11) - frame;
         }));
-        ctest::Pump(500);  // nothing more comes while paused
+        EXPECT_EQ(FramesBesidesRedraws(0.5), 0) << "more came after the paused seek's picture";
         ASSERT_TRUE(pane->GetPlayJob().CopyFrame(shown));
         const int n = number(shown);
         EXPECT_NEAR(n * frame, std::min(double(target), 299 * frame), frame / 2);
@@ -463,9 +526,11 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
 
     // Back to the middle; play goes on from the picture shown there.
     ctest::Click(seek, wxPoint(thumbWidth / 2 + (6 * range + 12) / 13, seek->GetSize().y / 2));
-    ctest::Pump(500);
-    ASSERT_EQ(Elapsed(), 6);
-    ctest::Pump(700);
+    wxImage middle;
+    ASSERT_TRUE(mvtest::Await::Until([&] {
+        return pane->GetPlayJob().CopyFrame(middle) && std::abs(number(middle) * frame - 6) < frame;
+    }));
+    EXPECT_EQ(FramesBesidesRedraws(0.7), 0) << "more came after the paused seek's picture";
     EXPECT_EQ(Elapsed(), 6);
     Click(pane->GetPlayButton());
     ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 7; }));
@@ -478,12 +543,12 @@ TEST_F(PreviewTest, AFailedSnapshotSaysWhereAndWhy)
     ASSERT_TRUE(Play(MediaPath(Media::Long), "00:00:40"));
     ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 1; }));
     Click(pane->GetPauseButton());
-    ctest::Pump(300);
+    Held();
 
     // A snapshot that works says nothing.
     Click(pane->GetSnapshotButton());
     ASSERT_TRUE(mvtest::Await::Until([&] { return Snapshots().size() == 1; }));
-    ctest::Pump(200);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_TRUE(boxes.messages().empty());
 
     TempDir place;
@@ -549,10 +614,11 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
         const wxRect cell = grid->CellToRect(row, 1);
         ctest::Click(grid->GetGridWindow(), grid->CalcScrolledPosition(cell.GetPosition()) +
                                                 wxPoint(cell.width / 2, cell.height / 2));
-        ctest::Pump(100);
+        EXPECT_TRUE(mvtest::Queued::Drain());
     };
     auto expectNothingToPlay = [&] {
         EXPECT_FALSE(pane->IsPlaying());
+        EXPECT_FALSE(pane->GetPauseButton()->IsShown());
         EXPECT_FALSE(pane->GetPlayButton()->IsEnabled());
         EXPECT_EQ(pane->GetElapsedText()->GetText() + pane->GetTotalText()->GetText(), "00:00:00/00:00:00");
     };
@@ -577,12 +643,13 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     grid->GetGridWindow()->SetFocus();
     ctest::Pump(100);
     wxUIActionSimulator().Char(WXK_DELETE);
-    ctest::Pump(300);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(fileList->GetRowCount(), 1);
     expectNothingToPlay();
     Click(pane->GetPlayButton());
-    ctest::Pump(300);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_FALSE(pane->IsPlaying());
+    EXPECT_FALSE(pane->GetPauseButton()->IsShown());
 
     // Remove from the list's menu, while paused.
     clickRow(0);
@@ -591,7 +658,7 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     Click(pane->GetPauseButton());
     wxCommandEvent remove(wxEVT_MENU, SelectWindow::ID_MENU_REMOVE);
     fileList->GetEventHandler()->ProcessEvent(remove);
-    ctest::Pump(200);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(fileList->GetRowCount(), 0);
     expectNothingToPlay();
 
@@ -602,7 +669,7 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     ASSERT_TRUE(mvtest::Await::Until([&] { return pane->IsPlaying(); }));
     wxCommandEvent clear(wxEVT_MENU, SelectWindow::ID_MENU_CLEAR_ALL);
     fileList->GetEventHandler()->ProcessEvent(clear);
-    ctest::Pump(200);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     EXPECT_EQ(fileList->GetRowCount(), 0);
     expectNothingToPlay();
     ctest::Screenshot("preview-after-clear-all");
@@ -709,7 +776,7 @@ TEST_F(PreviewTest, StopAndTheEndResetTheControls)
 
     // The clip plays to its end by itself.
     ASSERT_TRUE(mvtest::Await::Until([&] { return !pane->IsPlaying(); }));
-    ctest::Pump(100);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     ExpectIdleControls();
     EXPECT_EQ(pane->GetTotalText()->GetText(), "/00:00:01");
 
@@ -722,7 +789,7 @@ TEST_F(PreviewTest, StopAndTheEndResetTheControls)
     Click(pane->GetPauseButton());
     Notify(NOTIFY_STOP_PREVIEW);
     ExpectIdleControls();
-    ctest::Pump(300);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     ExpectIdleControls();
     EXPECT_EQ(pane->GetTotalText()->GetText(), "/00:00:40");
 
@@ -743,7 +810,7 @@ TEST_F(PreviewTest, AFileThePlayerCannotOpenEndsAtOnce)
     Select(AddRow(MediaPath(Media::Random), "00:00:04"));
     Click(pane->GetPlayButton());
     ASSERT_TRUE(mvtest::Await::Until([&] { return !pane->IsPlaying(); }));
-    ctest::Pump(100);
+    ASSERT_TRUE(mvtest::Queued::Drain());
     ExpectIdleControls();
     EXPECT_TRUE(Near(Pixel(CanvasOnScreen(), 20, 20), 0, 0, 0));
 }
