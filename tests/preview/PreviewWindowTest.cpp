@@ -648,8 +648,7 @@ TEST_F(PreviewTest, RemovedAndClearedFilesAreNotPlayedAndAnotherRowStopsTheOld)
     expectNothingToPlay();
     Click(pane->GetPlayButton());
     ASSERT_TRUE(mvtest::Queued::Drain());
-    EXPECT_FALSE(pane->IsPlaying());
-    EXPECT_FALSE(pane->GetPauseButton()->IsShown());
+    expectNothingToPlay();
 
     // Remove from the list's menu, while paused.
     clickRow(0);
