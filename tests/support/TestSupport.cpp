@@ -42,16 +42,19 @@ RunResult Run(const std::vector<std::string>& argv)
         close(out[1]);
         return result;
     }
+    // Made before the fork: the child of a threaded process may only make
+    // async-signal-safe calls (an allocator lock held by another thread at
+    // the fork stays held in the child).
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         int devnull = open("/dev/null", O_RDONLY);
         dup2(devnull, 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
         execvp(args[0], args.data());
         _exit(127);
     }
