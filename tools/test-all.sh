@@ -64,12 +64,33 @@ ci_failed=0
 run_step packages "$top/tools/install-deps.sh" --test
 run_step build bash -c 'cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEROVANT_TESTS=ON &&
   cmake --build "$2" -j"$3"' build "$top" "$build" "$jobs"
+
+# The checkers' build folders are made beside the ctest step, whose tests
+# mostly wait on their X servers and timers, at the lowest priority so the
+# tests keep theirs: each step script that stops after its build under
+# MV_CI_PHASE=build, in the steps' order. Each such step first waits for
+# its build (the wait counts in its time), then runs whole.
+prebuild() {
+  local extra name
+  for extra in "$top"/tools/ci.d/*.sh; do
+    grep -q MV_CI_PHASE "$extra" || continue
+    name=$(basename "$extra" .sh)
+    MV_CI_PHASE=build nice -n 19 bash "$extra" "$build" >"$logs/$name.prebuild.log" 2>&1
+    touch "$logs/$name.prebuilt"
+  done
+}
+rm -f "$logs"/*.prebuilt
+prebuild &
+prebuild_pid=$!
+
 run_step ctest "$top/tools/run-ctest.sh" "$build" --timeout 600
 for extra in "$top"/tools/ci.d/*.sh; do
   [ -e "$extra" ] || continue
   name=$(basename "$extra" .sh)
-  run_step "$name" bash "$extra" "$build"
+  run_step "$name" bash -c 'while [ ! -e "$1" ] && kill -0 "$2" 2>/dev/null; do sleep 1; done
+    exec bash "$3" "$4"' "$name" "$logs/$name.prebuilt" "$prebuild_pid" "$extra" "$build"
 done
+wait "$prebuild_pid"
 
 echo
 echo "== summary (logs in $logs)"

@@ -19,6 +19,8 @@ cmake -S "$top" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang+
   { cat "$log"; exit 1; }
 cmake --build "$build" --target dvd_ifo_fuzz dvd_fuzz_seeds mkv_tail_fuzz -j"$(nproc)" >>"$log" 2>&1 ||
   { tail -50 "$log"; exit 1; }
+# Under MV_CI_PHASE=build (tools/test-all.sh) the step stops once built.
+[ "${MV_CI_PHASE:-}" != build ] || exit 0
 
 source "$top/tools/ci.d/sanitizer-start.bash"
 start_or_skip dvd-fuzz "$build/fuzz/dvd_ifo_fuzz" -help=1

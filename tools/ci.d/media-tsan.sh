@@ -12,6 +12,8 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMEROVANT_TESTS=O
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 mapfile -t targets <"$build/tests/checks/tsan.txt"
 cmake --build "$build" -j"${MV_JOBS:-$(nproc)}" --target "${targets[@]}"
+# Under MV_CI_PHASE=build (tools/test-all.sh) the step stops once built.
+[ "${MV_CI_PHASE:-}" != build ] || exit 0
 # A report fails the test; the toolkit's own libraries are not instrumented.
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1 suppressions=$top/tools/ci.d/media-tsan.supp"
 source "$top/tools/ci.d/sanitizer-start.bash"

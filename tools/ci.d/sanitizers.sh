@@ -20,6 +20,8 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DMEROVANT_TESTS=ON \
 mapfile -t targets <"$build/tests/checks/asan.txt"
 cmake --build "$build" -j"$jobs" --target "${targets[@]}" >>"$log" 2>&1 ||
   { tail -50 "$log"; exit 1; }
+# Under MV_CI_PHASE=build (tools/test-all.sh) the step stops once built.
+[ "${MV_CI_PHASE:-}" != build ] || exit 0
 
 # The toolkit's own libraries keep caches until exit; only our leaks count.
 # By its full path: the tests run in folders of their own.
