@@ -33,5 +33,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 source "$top/tools/ci.d/sanitizer-start.bash"
 start_or_skip sanitizers "$build/tests/bin/${targets[0]}" --gtest_list_tests
-MV_JOBS=$jobs "$top/tools/run-ctest.sh" "$build" --timeout 600 -L '^asan$' --no-tests=error
+# A display slot per core: these tests mostly wait on their X servers.
+MV_GUI_SLOTS=${MV_GUI_SLOTS:-$jobs} MV_JOBS=$jobs "$top/tools/run-ctest.sh" "$build" --timeout 600 -L '^asan$' --no-tests=error
 echo "sanitizers: no findings"
