@@ -543,12 +543,14 @@ int Player::Session::Run(const std::string& path)
         }
         sound_.SetVolume(p_.volume_);
         RedrawIfResized();
-        if (Step(video_ && frames_.size() < kVideoAhead, audio_ && SoundAhead() < kAudioAhead))
-            continue;
+        // A picture that is due goes first: reading for a sound that cannot
+        // get ahead must not starve the pictures.
         if (ShowDueFrame()) {
             ReportPosition(false);
             continue;
         }
+        if (Step(video_ && frames_.size() < kVideoAhead, audio_ && SoundAhead() < kAudioAhead))
+            continue;
         if (Exhausted() && frames_.empty() && (!audio_ || SoundAhead() <= 0))
             break;
         ReportPosition(false);
