@@ -1,6 +1,8 @@
 // Prints figures for the media layers on media generated here:
 //  (a) a conversion through ZR_Ct against the same ffmpeg command run directly;
 //  (b) GetMediaInfo over 200 files against one ffprobe process per file;
+//      GetStreamLengths over the same files and over a bare H.264 stream
+//      walked whole (ResultCheckBench times it on 4-hour files);
 //  (c) 10 s of 30 fps H.264 at 1920x1080, 1080x1920 and 3840x2160 through
 //      Play: frames delivered, which ones were missed, the gaps between
 //      deliveries, wall time and CPU used;
@@ -109,16 +111,22 @@ void ConversionRatio(const std::string& dir)
                 layer.size(), lMin, dMin, lMin / dMin, Median(ratios));
 }
 
-// Files per second of GetMediaInfo over the files, the page cache and the
-// libraries warmed first; `read` counts the files it read.
-double ProbeFilesPerSecond(PlayerInstance* py, const std::vector<std::string>& files, int& read)
+using ProbeCall = void* (*)(const char* path);
+
+// Files per second of the probe (GetMediaInfo unless told) over the files,
+// the page cache and the libraries warmed first; `read` counts the files it
+// read.
+double ProbeFilesPerSecond(PlayerInstance* py, const std::vector<std::string>& files, int& read,
+                           ProbeCall probe = nullptr)
 {
+    if (!probe)
+        probe = py->GetMediaInfo;
     for (const auto& f : files)
-        plist_free(static_cast<plist_t>(py->GetMediaInfo(f.c_str())));
+        plist_free(static_cast<plist_t>(probe(f.c_str())));
     const auto t0 = Clock::now();
     read = 0;
     for (const auto& f : files) {
-        plist_t info = static_cast<plist_t>(py->GetMediaInfo(f.c_str()));
+        plist_t info = static_cast<plist_t>(probe(f.c_str()));
         read += info != nullptr;
         plist_free(info);
     }
@@ -163,6 +171,8 @@ void ProbeRate(const std::string& dir, PlayerInstance* py)
     std::printf("(b) GetMediaInfo over %zu files: %.0f files/s in-process (%d read), %.0f files/s with one ffprobe "
                 "per file (goal >= 300 files/s)\n",
                 files.size(), inProcess, ok, files.size() / probe);
+    const double lengths = ProbeFilesPerSecond(py, files, ok, py->GetStreamLengths);
+    std::printf("(b) GetStreamLengths over the same files: %.0f files/s (%d read)\n", lengths, ok);
 
     // Without a stored length the probe reads the streams' ends from the
     // file's last packets: 60 s of VP8 and Opus written to a pipe.
@@ -181,6 +191,42 @@ void ProbeRate(const std::string& dir, PlayerInstance* py)
     std::printf("(b) GetMediaInfo over %zu pipe-written WebM files of 60 s (%.1f MB each, no stored length): "
                 "%.0f files/s (%d read)\n",
                 webm.size(), double(piped.out.size()) / 1e6, measured, ok);
+}
+
+// Best of 5 milliseconds of one probe of the file, and the length it lists.
+double ProbeMilliseconds(ProbeCall probe, const std::string& path, uint64_t& seconds)
+{
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        const auto t0 = Clock::now();
+        plist_t dict = static_cast<plist_t>(probe(path.c_str()));
+        best = std::min(best, Since(t0));
+        seconds = 0;
+        if (plist_t node = dict ? plist_dict_get_item(dict, "media-length") : nullptr)
+            plist_get_uint_val(node, &seconds);
+        plist_free(dict);
+    }
+    return best * 1e3;
+}
+
+// A bare H.264 stream of some 30 MB: no times of its own, so the probe
+// walks it whole.
+void WalkedStream(const std::string& dir, PlayerInstance* py)
+{
+    const std::string bare = dir + "/bare.h264";
+    if (mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                     "testsrc2=size=640x480:rate=25:duration=60", "-c:v", "libx264", "-preset", "ultrafast", "-b:v",
+                     "4M", "-f", "h264", bare})
+            .status != 0) {
+        std::printf("(b) could not make the bare H.264 stream\n");
+        return;
+    }
+    uint64_t listed = 0;
+    const double walk = ProbeMilliseconds(py->GetStreamLengths, bare, listed);
+    const double megabytes = double(fs::file_size(bare)) / 1e6;
+    std::printf("(b) bare H.264 stream of 60 s (%.1f MB), walked whole: GetStreamLengths %.1f ms (%llu s listed), "
+                "%.0f MB/s\n",
+                megabytes, walk, static_cast<unsigned long long>(listed), megabytes / (walk / 1e3));
 }
 
 const int kPlayFrames = 300;
@@ -403,8 +449,10 @@ int main(int argc, char** argv)
         ConversionRatio(dir.path());
     PlayerService* service = ZRCreatePyService();
     PlayerInstance* py = service->CreateInstance();
-    if (!playbackOnly)
+    if (!playbackOnly) {
         ProbeRate(dir.path(), py);
+        WalkedStream(dir.path(), py);
+    }
     for (auto [w, h] : {std::pair{1920, 1080}, {1080, 1920}, {3840, 2160}})
         if (!probeOnly)
             Playback(dir.path(), py, w, h);

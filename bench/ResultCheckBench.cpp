@@ -1,11 +1,16 @@
-// Prints what checking a finished 4-hour result costs: the player's probe
-// and the stream lengths the conversion job measures before the result takes
-// its name, per container, with the bytes the process read meanwhile
-// (/proc/self/io) beside the file's size.
-#include "ConvertReport.h"
+// Prints what checking a finished 4-hour result costs: the stream lengths
+// the conversion job reads (the player's GetStreamLengths: the index and the
+// end, nothing decoded) and its verdict before the result takes its name,
+// per container, with the bytes the process read meanwhile (/proc/self/io)
+// beside the file's size.
+#include "AppServices.h"
 #include "JobServices.h"
-#include "MediaInfo.h"
+#include "MediaStreams.h"
+#include "ResultCheck.h"
 #include "TestSupport.h"
+#include "ZR_Py.h"
+
+#include <plist/plist.h>
 
 #include <wx/init.h>
 
@@ -52,19 +57,29 @@ int main()
         }
         double best = 1e9;
         unsigned long long bytes = 0;
-        ConvertReport::SourceLengths lengths;
+        MediaStreams lengths;
+        wxString verdict;
+        PlayerInstance* py = AppServices::Player();
         for (int round = 0; round < 5; ++round) {
             const unsigned long long before = BytesRead();
             const auto begin = std::chrono::steady_clock::now();
-            MediaInfo info;
-            info.ProbeFile(wxString::FromUTF8(path));
-            lengths = ConvertReport::LengthsOf(info);
+            void* dict = py->GetStreamLengths(path.c_str());
+            lengths = MediaStreams();
+            lengths.ReadDictionary(dict);
+            if (dict)
+                plist_free(static_cast<plist_t>(dict));
+            // As ffmpeg would report writing both streams whole.
+            const ZRCtOutputStream wrote[] = {{'v', 0, 0, 0, 14400 * 5, -1, 0, 5.0},
+                                              {'a', 0, 1, 0, -1, 14400LL * 8000, 8000, 0}};
+            const ZRCtRunReport report = {14400.0, 2, wrote, ""};
+            verdict = ResultCheck::Reject(report, dict ? &lengths : nullptr);
             best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
             bytes = BytesRead() - before;
         }
-        std::printf("4-hour %s (%.1f MB): %.1f ms (best of 5), %.2f MB read; video %.1f s, sound %.1f s\n", kind[0],
-                    double(std::filesystem::file_size(path)) / 1e6, best * 1e3, double(bytes) / 1e6, lengths.video,
-                    lengths.audio);
+        std::printf("4-hour %s (%.1f MB): %.1f ms (best of 5), %.2f MB read; video %.1f s, sound %.1f s; %s\n",
+                    kind[0], double(std::filesystem::file_size(path)) / 1e6, best * 1e3, double(bytes) / 1e6,
+                    lengths.video.end, lengths.audio.end,
+                    verdict.empty() ? "accepted" : static_cast<const char*>(verdict.utf8_str()));
     }
     mvtest::UninstallServices();
     return 0;

@@ -6,16 +6,20 @@
 #include "EventTypes.h"
 #include "FileUtil.h"
 #include "MediaInfo.h"
+#include "ResultCheck.h"
+#include "SourceArgs.h"
 #include "SourceChange.h"
 #include "TaskThread.h"
 #include "ZR_Ct.h"
+#include "ZR_Py.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
+#include <plist/plist.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/window.h>
@@ -35,68 +39,37 @@ void PostState(const ProgressTarget* t, int percent, int state)
         t->post(t->target, t->targetId, percent, t->row, t->column, state);
 }
 
-wxString FailureReason(ConverterInstance* ct)
+wxString EngineText(ConverterInstance* ct, const char* (*ConverterInstance::*slot)(void*))
 {
-    const wxString reason =
-        ct && ct->GetLastError ? ConvertReport::FromEngine(ct->GetLastError(ct->handle)) : wxString();
-    return reason.empty() ? wxString("the conversion failed") : reason;
+    return ct && ct->*slot ? ConvertReport::FromEngine((ct->*slot)(ct->handle)) : wxString();
 }
 
-bool SourceDamageReported(ConverterInstance* ct)
+// The lengths of a finished result, read from its index and end without
+// decoding; false when it cannot be opened.
+bool ResultLengths(const char* path, MediaStreams& lengths)
 {
-    const char* report = ct && ct->GetSourceDamage ? ct->GetSourceDamage(ct->handle) : nullptr;
-    return report && *report;
-}
-
-ConvertReport::SourceLengths TaskLengths(const ConvertJob& job, size_t task)
-{
-    ConvertReport::SourceLengths lengths;
-    if (task < job.lengths.size())
-        lengths = job.lengths[task];
-    if (!(lengths.whole > 0))
-        lengths.whole = job.durations[task];
-    return lengths;
-}
-
-// The streams of a finished result as the player's probe measures them;
-// nothing known when it cannot read the file.
-ConvertReport::SourceLengths ResultLengths(const wxString& path)
-{
-    MediaInfo info;
-    info.ProbeFile(path);
-    return ConvertReport::LengthsOf(info);
-}
-
-// The verdict on a damaged source's task that ffmpeg finished: measured by
-// how far its progress got, and also by the result's own streams, which a
-// gap in the middle of the source shortens. `result` probes them once.
-wxString DamageVerdict(ConverterInstance* ct, const ConvertJob& job, size_t task, double seconds,
-                       const std::function<ConvertReport::SourceLengths()>& result)
-{
-    if (!SourceDamageReported(ct))
-        return wxString();
-    const ConvertReport::SourceLengths source = TaskLengths(job, task);
-    wxString verdict = ConvertReport::DamagedSource(seconds, source, job.params[task], true);
-    if (verdict.empty())
-        verdict = ConvertReport::ShortResult(source, result(), job.params[task]);
-    return verdict;
-}
-
-wxString FinishedVerdict(ConverterInstance* ct, const ConvertJob& job, size_t task, double seconds)
-{
-    return DamageVerdict(ct, job, task, seconds, [&] { return ResultLengths(job.outputs[task]); });
+    PlayerInstance* py = AppServices::Player();
+    if (!py || !py->GetStreamLengths)
+        return false;
+    void* dict = py->GetStreamLengths(path);
+    if (!dict)
+        return false;
+    lengths.ReadDictionary(dict);
+    plist_free(static_cast<plist_t>(dict));
+    return true;
 }
 
 // What the converter's hooks learn of one task; handed over as its
 // ProgressTarget.
 struct TaskCheck : ProgressTarget {
     ConvertJob* job = nullptr;
-    size_t task = 0;
-    ConverterInstance* ct = nullptr;
-    bool checked = false;  // the converter checked the result
-    bool kept = false;     // a damaged source's shorter result keeps its name
-    wxString verdict;      // why the result failed; empty when it did not
-    std::string reason;    // the verdict handed to the converter
+    ConvertTask* task = nullptr;
+    // ffmpeg's report on the run, copied when the converter checked its result.
+    bool checked = false;
+    double reported = 0;
+    double holds = -1;  // how long the result is, by its own index and end
+    std::vector<ZRCtOutputStream> streams;
+    std::string reason;    // the rejection handed to the converter
     std::string nextName;  // the last free name handed to it
 };
 
@@ -106,31 +79,21 @@ TaskCheck* TaskOf(void* context)
     return t && t->job ? t : nullptr;
 }
 
-// The converter's check of a finished result, on the job's thread: the
-// result must open in the player's probe, and its kept streams must reach
-// what the profile keeps of the source; a damaged source's shorter result
-// is kept and said.
-const char* CheckResult(void* context, const char* path, int* keep)
+// The converter's check of a finished result, on the job's thread: broken
+// only by what ffmpeg reported writing (ResultCheck::Reject).
+const char* CheckResult(void* context, const char* path, const ZRCtRunReport* report)
 {
     TaskCheck* t = TaskOf(context);
     // Without a player there is no probe to judge by.
-    if (!t || !path || !AppServices::Player())
+    if (!t || !path || !report || !AppServices::Player())
         return nullptr;
     t->checked = true;
-    const ConvertJob& job = *t->job;
-    MediaInfo info;
-    if (!info.ProbeFile(FileUtil::FromNative(path))) {
-        t->verdict = "the result cannot be opened";
-    } else {
-        const ConvertReport::SourceLengths result = ConvertReport::LengthsOf(info);
-        t->verdict = DamageVerdict(t->ct, job, t->task, t->seconds, [&] { return result; });
-        t->kept = !t->verdict.empty();
-        if (!t->kept)
-            t->verdict = ConvertReport::ShortResult(TaskLengths(job, t->task), result, job.params[t->task], false);
-    }
-    if (keep)
-        *keep = t->kept;
-    t->reason = t->verdict.utf8_string();
+    t->reported = report->seconds;
+    t->streams.assign(report->streams, report->streams + std::max(report->streamCount, 0));
+    MediaStreams result;
+    const bool opens = ResultLengths(path, result);
+    t->holds = opens ? ResultCheck::Holds(result) : -1;
+    t->reason = ResultCheck::Reject(*report, opens ? &result : nullptr).utf8_string();
     return t->reason.c_str();
 }
 
@@ -146,6 +109,75 @@ const char* NextName(void* context, const char* taken)
         return nullptr;
     t->nextName = FileUtil::ToNative(wxFileName(name.GetPath(), free).GetFullPath());
     return t->nextName.c_str();
+}
+
+// A source changed since the import is probed again: it is converted as it
+// is now. False when it can no longer be read.
+bool Refresh(ConvertTask& task)
+{
+    MediaStreams now;
+    now.Stamp(task.input);
+    if (!task.source.streams.ChangedSince(now))
+        return true;
+    MediaInfo fresh;
+    if (!fresh.ProbeFile(task.input))
+        return false;
+    fresh.path = task.source.path;
+    fresh.fileName = task.source.fileName;
+    fresh.duration = task.source.duration;
+    task.source = fresh;
+    return true;
+}
+
+// What became of a task that the converter ran, by its result and the
+// hooks' findings.
+TaskOutcome Outcome(ConverterInstance* ct, int result, const TaskCheck& t)
+{
+    const ConvertTask& task = *t.task;
+    TaskOutcome out;
+    ZRCtRunReport report = {t.reported, int(t.streams.size()), t.streams.data(), ""};
+    const ResultCheck::Span lists = ResultCheck::Lists(task.source.streams, t.checked ? &report : nullptr, task.profile);
+    // What the result holds, from where the converted streams begin: a gap
+    // in the source's clock that ffmpeg read over is in its time, not in a
+    // result without timestamps of its own.
+    const double reported = (t.checked ? t.reported : t.seconds) - lists.start;
+    out.converted = t.holds > 0 && reported > 0 ? std::min(t.holds, reported) : t.holds > 0 ? t.holds : reported;
+    out.damage = EngineText(ct, &ConverterInstance::GetSourceDamage);
+    const wxString error = EngineText(ct, &ConverterInstance::GetLastError);
+    const wxString where = ct && ct->GetResultPath ? FileUtil::FromNative(ct->GetResultPath(ct->handle)) : wxString();
+    switch (result) {
+    case ZR_CT_STOPPED:
+        out.kind = TaskOutcome::kStopped;
+        return out;
+    case ZR_CT_REJECTED:
+        out.kind = TaskOutcome::kRejected;
+        out.reason = error.empty() ? wxString("the result was broken") : error;
+        return out;
+    case ZR_CT_UNNAMED:
+        out.kind = TaskOutcome::kUnnamed;
+        out.reason = error.empty() ? "the result could not be named; it stays as " + where : error;
+        out.savedAs = where;
+        return out;
+    case ZR_CT_DONE:
+        break;
+    default:
+        out.kind = TaskOutcome::kFailed;
+        out.reason = error.empty() ? wxString("the conversion failed") : error;
+        return out;
+    }
+    out.kind = TaskOutcome::kConverted;
+    if (!where.empty() && where != task.output)
+        out.savedAs = where;
+    // A source cut, grown or rewritten while ffmpeg read it.
+    const wxString changed =
+        SourceChange::Check(task.input, task.source.streams, task.Listed(), out.converted);
+    if (!changed.empty()) {
+        out.kind = TaskOutcome::kChanged;
+        out.reason = changed;
+        return out;
+    }
+    out.note = ResultCheck::Note(out.converted, lists.length);
+    return out;
 }
 
 // Flips a between x and y; any other value stays.
@@ -200,30 +232,26 @@ void RunConvertJob(void* user)
 {
     auto* job = static_cast<ConvertJob*>(user);
     ConverterInstance* ct = AppServices::Converter();
-    const size_t n = job->durations.size();
+    const size_t n = job->tasks.size();
     if (ct)
         ct->SetProgressCallback(ct->handle, OnConvertProgress);
     if (ct && ct->SetResultHooks)
         ct->SetResultHooks(ct->handle, CheckResult, NextName);
-    job->failures.assign(n, wxString());
-    job->damaged.assign(n, 0);
-    job->savedAs.assign(n, wxString());
+    for (ConvertTask& task : job->tasks)
+        task.outcome = TaskOutcome();
     job->names = UniqueNameRun();
     // A taken name gives way to a free one, never to the run's own files.
-    for (size_t i = 0; i < n; ++i) {
-        if (i < job->inputs.size())
-            job->names.Reserve(job->inputs[i]);
-        if (i < job->outputs.size())
-            job->names.Reserve(job->outputs[i]);
+    for (const ConvertTask& task : job->tasks) {
+        job->names.Reserve(task.input);
+        job->names.Reserve(task.output);
     }
     for (size_t i = 0; i < n; ++i) {
+        ConvertTask& task = job->tasks[i];
         TaskCheck t;
         t.job = job;
-        t.task = i;
-        t.ct = ct;
+        t.task = &task;
         t.row = int(i);
         t.column = 2;
-        t.durationSeconds = job->durations[i];
         t.target = job->target;
         t.targetId = job->targetId;
         t.post = job->postProgress;
@@ -232,37 +260,28 @@ void RunConvertJob(void* user)
         // After the context is set, so that a stop from now on reaches Run.
         if (job->control == kStop)
             break;
-        int result = ZR_CT_FAILED;
-        if (ct && i < job->inputs.size() && i < job->params.size() && i < job->outputs.size()) {
-            wxString line = BuildConvertCommandLine(job->inputs[i], job->params[i], job->outputs[i]);
-            result = ct->Run(ct->handle, FileUtil::ToNative(line).c_str());
+        if (!Refresh(task)) {
+            task.outcome.kind = TaskOutcome::kFailed;
+            task.outcome.reason = "the source can no longer be read";
+        } else if (!ct) {
+            task.outcome.kind = TaskOutcome::kFailed;
+            task.outcome.reason = "the conversion failed";
+        } else {
+            const double listed = task.Listed();
+            t.durationSeconds = listed > 0 && listed < 1e9 ? int(std::llround(listed)) : 0;
+            task.params = SourceArgs::For(task.source, task.profile, task.output);
+            const wxString line = BuildConvertCommandLine(task.input, task.params, task.output);
+            task.outcome = Outcome(ct, ct->Run(ct->handle, FileUtil::ToNative(line).c_str()), t);
         }
-        // A kept result that could not take a name failed for that reason; a
-        // rejected one that could not be removed is named after the verdict.
-        if (!t.verdict.empty() && result == ZR_CT_FAILED && FailureReason(ct) != t.verdict)
-            t.kept = false, t.verdict = FailureReason(ct);
-        if (t.checked && (result == ZR_CT_DONE || !t.verdict.empty())) {
-            job->failures[i] = t.verdict;
-            job->damaged[i] = t.kept;
-        } else if (result == ZR_CT_DONE) {
-            job->failures[i] = FinishedVerdict(ct, *job, i, t.seconds);
-            job->damaged[i] = !job->failures[i].empty();
-        } else if (result == ZR_CT_FAILED) {
-            job->failures[i] = FailureReason(ct);
-        }
-        // A source that changed under the run: its output stays, and says so.
-        if (result == ZR_CT_DONE && job->failures[i].empty() && i < job->sources.size()) {
-            job->failures[i] = SourceChange::Check(job->inputs[i], job->sources[i], job->durations[i], t.seconds);
-            job->damaged[i] = job->failures[i].empty() ? 0 : ConvertJob::kWholeKept;
-        }
-        if ((result == ZR_CT_DONE || t.kept) && !t.nextName.empty()) {
-            job->savedAs[i] = FileUtil::FromNative(t.nextName.c_str());
+        const TaskOutcome& out = task.outcome;
+        if (out.kind == TaskOutcome::kConverted && !out.savedAs.empty())
             PostState(&t, 100, ProgressTarget::STATUS_RENAMED);
-        }
-        if (!job->failures[i].empty())
+        if (out.Failed())
             PostState(&t, 0, ProgressTarget::STATUS_FAILED);
-        else if (result == ZR_CT_STOPPED)
+        else if (out.kind == TaskOutcome::kStopped)
             PostState(&t, 0, ProgressTarget::STATUS_STOPPED);
+        else if (!out.note.empty())
+            PostState(&t, 100, ProgressTarget::STATUS_NOTE);
         if (ct)
             ct->SetTaskContext(ct->handle, nullptr);
         if (job->control == kStop)

@@ -3,45 +3,25 @@
 // conversion dialog by queued events.
 #pragma once
 
-#include "ConvertReport.h"
+#include "ConvertTask.h"
 #include "JobEnd.h"
-#include "MediaStreams.h"
 #include "ProgressTarget.h"
 #include "UniqueNameRun.h"
 
 #include <atomic>
 #include <vector>
 
-#include <wx/arrstr.h>
-#include <wx/dynarray.h>
 #include <wx/string.h>
 
+class wxEvtHandler;
 class wxWindow;
 
 // One conversion run, owned by the conversion dialog.
 struct ConvertJob {
-    wxArrayInt durations;   // per task: source duration, whole seconds
-    wxArrayString inputs;   // per task: source path
-    wxArrayString params;   // per task: the profile's "transfer_extra_param"
-    wxArrayString outputs;  // per task: destination path
-    // Per task: what the source's streams last (set by the dialog); a task
-    // without an entry, or with no whole length, measures by `durations`.
-    std::vector<ConvertReport::SourceLengths> lengths;
-    // Per task: the source as the import saw it (set by the dialog); a task
-    // without an entry is not checked for a source changed under it.
-    std::vector<MediaStreams> sources;
-    // Per task: why it failed, empty when it did not. The worker sizes it at
-    // its start and writes a task's entry before it reports that task.
-    std::vector<wxString> failures;
-    // Per task, written like `failures`: a Kept value when the task failed
-    // but ffmpeg's result stays at the destination, 0 otherwise.
-    enum Kept : unsigned char { kShorterKept = 1, kWholeKept = 2 };
-    // kShorterKept: its source is damaged and the result ends short;
-    // kWholeKept: its source changed under it and the result is all it read.
-    std::vector<unsigned char> damaged;
-    // Per task, written like `failures`: where the result went when its
-    // destination's name was taken while it converted; empty otherwise.
-    std::vector<wxString> savedAs;
+    // One per file, in the order of the dialog's rows. The dialog fills
+    // them before the run starts and reads a task's outcome once its end
+    // is reported; the worker writes its params and outcome meanwhile.
+    std::vector<ConvertTask> tasks;
     // Receiver of the progress and finished events (the dialog's handler) and
     // the id they carry; SetTarget fills both from a window on the GUI thread.
     wxEvtHandler* target = nullptr;

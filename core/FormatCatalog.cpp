@@ -163,7 +163,9 @@ wxString EstimateOutputSize(const wxXmlDocument& document, const wxString& id, u
 
 void SplitClockTime(const wxString& text, long& hours, long& minutes, long& seconds)
 {
-    wxArrayString parts = wxSplit(text, ':', '\\');
+    // An estimate's mark is no part of the time.
+    const wxString clock = text.StartsWith(wxString(kEstimatedMark)) ? text.Mid(1) : text;
+    wxArrayString parts = wxSplit(clock, ':', '\\');
     long* out[] = {&hours, &minutes, &seconds};
     for (size_t i = 0; i < 3; ++i) {
         *out[i] = 0;

@@ -83,7 +83,7 @@ void ImportMediaFiles(void* user)
         auto* info = new MediaInfo();
         info->ProbeFile(path);
         info->fileName = name;
-        info->duration = FormatDuration(info->mediaLength);
+        info->duration = info->DurationText();
         (*job->paths)[size_t(i)] = BuildImportRowText(*info, path, settings);
         if (job->records)
             job->records->push_back(info);

@@ -2,6 +2,7 @@
 
 #include "AppServices.h"
 #include "FileUtil.h"
+#include "StringUtil.h"
 #include "ZR_Py.h"
 
 #include <algorithm>
@@ -57,6 +58,12 @@ void MediaInfo::ReadDictionary(void* dictionary)
         sampleAspectNum = sampleAspectDen = 1;
     attachedPicture = UintAt(dict, "attached-picture");
     attachedPictureCodec = TextAt(dict, "attached-picture-codec");
+}
+
+wxString MediaInfo::DurationText() const
+{
+    const wxString clock = FormatDuration(mediaLength);
+    return streams.estimated ? kEstimatedMark + clock : clock;
 }
 
 void MediaInfo::DisplaySize(int& width, int& height) const

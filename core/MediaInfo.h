@@ -42,6 +42,10 @@ struct MediaInfo {
     uint64_t sampleAspectNum = 1;
     uint64_t sampleAspectDen = 1;
 
+    // The length as the file list shows it: "hh:mm:ss", after
+    // kEstimatedMark when it is only an estimate.
+    wxString DurationText() const;
+
     // The picture's size as drawn: the turned size with the pixel aspect
     // applied along the stored rows; 0 x 0 without a picture.
     void DisplaySize(int& width, int& height) const;

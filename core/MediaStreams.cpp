@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <plist/plist.h>
 #include <sys/stat.h>
 
@@ -12,6 +14,32 @@ namespace {
 double SecondsAt(plist_t dict, const char* key)
 {
     return double(MediaStreams::UintAt(dict, key)) / 1000.0;
+}
+
+bool BoolAt(plist_t dict, const char* key)
+{
+    plist_t flag = plist_dict_get_item(dict, key);
+    uint8_t value = 0;
+    if (flag && plist_get_node_type(flag) == PLIST_BOOLEAN)
+        plist_get_bool_val(flag, &value);
+    return value != 0;
+}
+
+char TypeAt(plist_t dict)
+{
+    plist_t node = plist_dict_get_item(dict, "type");
+    char type = 0;
+    if (node && plist_get_node_type(node) == PLIST_STRING) {
+        char* text = nullptr;
+        plist_get_string_val(node, &text);
+        if (text) {
+            const std::string name = text;
+            type = name == "video" ? 'v' : name == "audio" ? 'a' : name == "subtitle" ? 's'
+                 : name == "data" ? 'd' : name == "attachment" ? 't' : 0;
+        }
+        std::free(text);
+    }
+    return type;
 }
 
 }  // namespace
@@ -31,13 +59,35 @@ void MediaStreams::ReadDictionary(void* dictionary)
     if (!dict || plist_get_node_type(dict) != PLIST_DICT)
         return;
     length = double(UintAt(dict, "media-length"));
+    stated = SecondsAt(dict, "stated-length-ms");
     video = {SecondsAt(dict, "video-start-ms"), SecondsAt(dict, "video-length-ms")};
     audio = {SecondsAt(dict, "audio-start-ms"), SecondsAt(dict, "audio-length-ms")};
-    plist_t flag = plist_dict_get_item(dict, "length-estimated");
-    uint8_t value = 0;
-    if (flag && plist_get_node_type(flag) == PLIST_BOOLEAN)
-        plist_get_bool_val(flag, &value);
-    estimated = value != 0;
+    estimated = BoolAt(dict, "length-estimated");
+    all.clear();
+    plist_t list = plist_dict_get_item(dict, "streams");
+    if (!list || plist_get_node_type(list) != PLIST_ARRAY)
+        return;
+    for (uint32_t i = 0; i < plist_array_get_size(list); ++i) {
+        plist_t entry = plist_array_get_item(list, i);
+        if (!entry || plist_get_node_type(entry) != PLIST_DICT)
+            continue;
+        Stream s;
+        s.index = int(std::min<uint64_t>(UintAt(entry, "index"), INT32_MAX));
+        s.type = TypeAt(entry);
+        s.picture = BoolAt(entry, "attached-picture");
+        s.span = {SecondsAt(entry, "start-ms"), SecondsAt(entry, "end-ms")};
+        s.statedEnd = SecondsAt(entry, "stated-end-ms");
+        s.measured = BoolAt(entry, "measured");
+        all.push_back(s);
+    }
+}
+
+const MediaStreams::Stream* MediaStreams::ByIndex(int index) const
+{
+    for (const Stream& s : all)
+        if (s.index == index)
+            return &s;
+    return nullptr;
 }
 
 void MediaStreams::Stamp(const wxString& path)

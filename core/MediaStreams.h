@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -17,21 +18,36 @@ public:
         bool Known() const { return end > 0; }
     };
 
-    Span video;
-    Span audio;
-    // The file's length in seconds: the container's, or where its last
-    // packets end when it stores none; 0 unknown.
+    // One stream of the file, as the probe lists them.
+    struct Stream {
+        int index = -1;
+        char type = 0;         // 'v', 'a', 's', 'd', 't'; 0 unknown
+        bool picture = false;  // an attached picture: no span of time
+        Span span;             // its end measured where the file's end shows it
+        double statedEnd = 0;  // the end its headers state; 0 none
+        bool measured = false; // span.end was read from the file, not a header
+    };
+
+    Span video;  // the main picture stream
+    Span audio;  // the main sound stream
+    std::vector<Stream> all;  // every stream, in the file's order
+    // The file's length in seconds: what it holds where its end shows it,
+    // else what the container states; 0 unknown.
     double length = 0;
-    // libavformat guessed the lengths from the bit rate.
+    // The length the container states; 0 when it states none.
+    double stated = 0;
+    // The lengths are only an estimate (from the bit rate, or a stream too
+    // long to walk).
     bool estimated = false;
     // The file as the probe saw it; -1 unknown.
     int64_t bytes = -1;
     int64_t modified = -1;  // nanoseconds since the epoch
 
     // Reads the player's media dictionary (a plist_t): "media-length",
-    // "video-length-ms", "audio-length-ms", "video-start-ms",
-    // "audio-start-ms", "length-estimated"; a key that is missing or of
-    // another type reads as 0. Null reads nothing.
+    // "stated-length-ms", "video-length-ms", "audio-length-ms",
+    // "video-start-ms", "audio-start-ms", "length-estimated" and "streams";
+    // a key that is missing or of another type reads as 0. Null reads
+    // nothing.
     void ReadDictionary(void* dictionary);
     // Notes the file's size and modification time as they are now.
     void Stamp(const wxString& path);
@@ -47,4 +63,6 @@ public:
     uint64_t WholeSeconds() const;
     // Where the last stream ends, the length where none is known.
     double End() const;
+    // The stream of that index; null when the file has none.
+    const Stream* ByIndex(int index) const;
 };

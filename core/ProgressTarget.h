@@ -11,15 +11,19 @@ using ConvertProgressPoster = void (*)(wxEvtHandler* target, int targetId, int p
 
 struct ProgressTarget {
     // What a posted cell reports besides its percent.
-    // STATUS_RENAMED: the result took another name (ConvertJob::savedAs).
+    // STATUS_RENAMED: the result took another name (TaskOutcome::savedAs).
     // STATUS_TIME: the percent is unknown (no length, or past the listed
     // one) and the event's integer is the seconds converted instead.
+    // STATUS_NOTE: converted, with something to tell (TaskOutcome::note).
+    // The end of a task (stopped, failed, note) comes after its outcome is
+    // written.
     enum Status {
         STATUS_PROGRESS = 0,
         STATUS_STOPPED = 1,
         STATUS_FAILED = 2,
         STATUS_RENAMED = 3,
         STATUS_TIME = 4,
+        STATUS_NOTE = 5,
     };
 
     int row = 0;              // the task index

@@ -1,6 +1,7 @@
 // The converter options that follow from the source rather than the profile:
-// the source's tags kept, interlaced video deinterlaced, and music with an
-// attached picture carried as cover art or as a still picture.
+// the source's tags kept, interlaced video deinterlaced (or, where an MPEG-2
+// profile keeps its fields, coded as fields in their order), and music with
+// an attached picture carried as cover art or as a still picture.
 #pragma once
 
 #include <wx/string.h>

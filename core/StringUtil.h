@@ -38,3 +38,5 @@ constexpr uint64_t kMaxDurationSeconds = uint64_t(INT_MAX) * 3600 + 3599;
 void SplitSeconds(uint64_t totalSeconds, int& hours, int& minutes, int& seconds);
 // "hh:mm:ss", two digits each; hours above 99 print with more digits.
 wxString FormatDuration(uint64_t totalSeconds);
+// Leads a duration text that is only an estimate: "~00:04:10".
+constexpr char kEstimatedMark = '~';

@@ -55,20 +55,35 @@ typedef struct PlayerInstance {
     void (*Seek)(void* handle, int seconds, int reserved);
     void (*SetVolume)(void* handle, int value, int maximum);
     int (*CanOpen)(const char* path);
-    /* A plist_t dictionary: "media-length", "frame-width", "frame-height"
+    /* A plist_t dictionary: "media-length" (unsigned integer, seconds):
+     * what the file holds, where its end shows it (the streams' last
+     * packets, its index, or a walk of a stream without timestamps), else
+     * the length the container states; "stated-length-ms" (unsigned
+     * integer): the length the container itself states, 0 when it states
+     * none (a guess from the bit rate is no statement); "length-estimated"
+     * (boolean): true when the length is only an estimate (libavformat's
+     * guess from the bit rate, or a stream too long to walk), so that it may
+     * be far off; "frame-width", "frame-height"
      * (the picture's size as shown: a display matrix's quarter turn swaps
      * them),
      * "video-bit-rate", "frame-rate", "sample-rate", "channel",
      * "audio-bit-rate" (unsigned integers), "channel-layout" (string);
      * "video-length-ms" and "audio-length-ms" (unsigned integers): where the
-     * picture and the sound stream end, in milliseconds from the file's
+     * main picture and sound stream end, in milliseconds from the file's
      * start, 0 when unknown or absent; "video-start-ms" and "audio-start-ms"
-     * (unsigned integers): where they begin, the same way; "length-estimated" (boolean): true
-     * when libavformat estimated the lengths from the bit rate (no length in
-     * the container), so that they may be far off; "field-order" (unsigned
+     * (unsigned integers): where they begin, the same way; "streams" (array
+     * of dictionaries, one per stream of the file in its order): "index"
+     * (unsigned), "type" (string: "video", "audio", "subtitle", "data",
+     * "attachment" or "unknown"), "attached-picture" (boolean: cover art,
+     * no span of time), "start-ms" and "end-ms" (unsigned: where it begins
+     * and ends from the file's start, its end measured as "media-length"
+     * is, 0 unknown), "stated-end-ms" (unsigned: the end its headers state,
+     * 0 none), "measured" (boolean: "end-ms" was read from the file's end
+     * or a walk, not from a header); "field-order" (unsigned
      * integer): the picture's AVFieldOrder value as libavcodec gives it (0
      * unknown, 1 progressive, 2 TT, 3 BB, 4 TB, 5 BT), from the codec
-     * parameters or, where they leave it unknown, the first frame's flags;
+     * parameters and the flags of pictures decoded at the file's start,
+     * middle and end: any interlaced picture makes the file interlaced;
      * "attached-picture" (unsigned): the index + 1 of the first stream
      * holding an attached picture (cover art), 0 when none;
      * "attached-picture-codec" (string): that picture's codec name, as
@@ -87,6 +102,12 @@ typedef struct PlayerInstance {
      * again at the new size at once, even while paused, and every later one
      * at it. Kept across plays; two plain ints, nothing owned. */
     void (*SetDrawSize)(void* handle, int width, int height);
+    /* The lengths alone of GetMediaInfo's dictionary, read from the file's
+     * headers, index and end without decoding anything: "media-length",
+     * "stated-length-ms", "length-estimated", "video-length-ms",
+     * "audio-length-ms", "video-start-ms", "audio-start-ms" and "streams".
+     * For checking a finished result; null when it cannot be opened. */
+    void* (*GetStreamLengths)(const char* path);
 } PlayerInstance;
 
 typedef struct PlayerService {

@@ -17,7 +17,6 @@
 #include "PvMessageBox.h"
 #include "ScreenFitText.h"
 #include "SelectWindow.h"
-#include "SourceArgs.h"
 #include "SkinButton.h"
 #include "StringUtil.h"
 #include "TfGridCellRenderer.h"
@@ -231,7 +230,7 @@ void ProgressDialog::FillRows()
     const int n = m_fileList ? m_fileList->GetNumberRows() : 0;
     m_failed.assign(size_t(n), false);
     m_reasons.assign(size_t(n), wxString());
-    m_sources.assign(size_t(n), MediaStreams());
+    m_notes.assign(size_t(n), wxString());
     m_records.assign(size_t(n), MediaInfo());
     if (n <= 0)
         return;
@@ -252,10 +251,8 @@ void ProgressDialog::FillRows()
         renderer->SetLabel("Waiting...");
         m_grid->SetCellRenderer(row, COL_STATE, renderer);
         m_grid->SetCellValue(row, COL_SOURCE, cell(LIST_PATH));
-        if (size_t(row) < records.size() && records[size_t(row)]->path == cell(LIST_PATH)) {
-            m_sources[size_t(row)] = records[size_t(row)]->streams;
+        if (size_t(row) < records.size() && records[size_t(row)]->path == cell(LIST_PATH))
             m_records[size_t(row)] = *records[size_t(row)];
-        }
         m_grid->SetCellValue(row, COL_PROFILE_ID, cell(LIST_PROFILE_ID));
         for (int column = 0; column < COLUMN_COUNT; ++column) {
             m_grid->SetCellAlignment(row, column, alignment[column], wxALIGN_CENTRE);
@@ -266,12 +263,7 @@ void ProgressDialog::FillRows()
 
 void ProgressDialog::PrepareTasks()
 {
-    m_job->durations.Clear();
-    m_job->inputs.Clear();
-    m_job->params.Clear();
-    m_job->outputs.Clear();
-    m_job->lengths.clear();
-    m_job->sources.clear();
+    m_job->tasks.clear();
     m_taskRows.clear();
 
     const int n = m_grid->GetNumberRows();
@@ -293,21 +285,20 @@ void ProgressDialog::PrepareTasks()
             MarkFailed(row, found ? wxString("no free destination name") : "profile not found: " + id);
             continue;
         }
-        const wxString output = JoinPath(folder, name);
         m_grid->SetCellValue(row, COL_DESTINATION, name);
 
-        long hours = 0, minutes = 0, seconds = 0;
-        SplitClockTime(m_grid->GetCellValue(row, COL_LENGTH), hours, minutes, seconds);
-        m_job->durations.Add(int(hours * 3600 + minutes * 60 + seconds));
-        // The run measures by the length shown, with the probe's stream lengths.
-        const MediaStreams source = size_t(row) < m_sources.size() ? m_sources[size_t(row)] : MediaStreams();
-        ConvertReport::SourceLengths lengths = ConvertReport::LengthsOf(source);
-        lengths.whole = m_job->durations.back();
-        m_job->lengths.push_back(lengths);
-        m_job->sources.push_back(source);
-        m_job->inputs.Add(m_grid->GetCellValue(row, COL_SOURCE));
-        m_job->params.Add(SourceArgs::For(m_records[size_t(row)], entry.transfer_extra_param, output));
-        m_job->outputs.Add(output);
+        ConvertTask task;
+        task.input = m_grid->GetCellValue(row, COL_SOURCE);
+        task.profile = entry.transfer_extra_param;
+        task.output = JoinPath(folder, name);
+        // The import's record; a row without one measures by the length shown.
+        task.source = m_records[size_t(row)];
+        if (!(task.source.streams.length > 0)) {
+            long hours = 0, minutes = 0, seconds = 0;
+            SplitClockTime(m_grid->GetCellValue(row, COL_LENGTH), hours, minutes, seconds);
+            task.source.streams.length = double(hours * 3600 + minutes * 60 + seconds);
+        }
+        m_job->tasks.push_back(task);
         m_taskRows.push_back(row);
     }
 }
@@ -372,6 +363,20 @@ void ProgressDialog::MarkRenamed(int row, const wxString& path)
                            taken + " was taken while it converted");
 }
 
+void ProgressDialog::MarkNote(int row, const TaskOutcome& outcome)
+{
+    if (row < 0 || size_t(row) >= m_notes.size())
+        return;
+    m_notes[size_t(row)] = outcome.note;
+    SetStateLabel(row, "Short", 100);
+    wxString damage = outcome.damage;
+    damage.Replace("\n", " | ");
+    damage.Trim();
+    FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " to " +
+                           m_grid->GetCellValue(row, COL_DESTINATION) + ": " + outcome.note +
+                           (damage.empty() ? wxString() : "; ffmpeg reported: " + damage));
+}
+
 std::vector<ConvertReport::Failure> ProgressDialog::Failures() const
 {
     std::vector<ConvertReport::Failure> failures;
@@ -384,17 +389,30 @@ std::vector<ConvertReport::Failure> ProgressDialog::Failures() const
     return failures;
 }
 
+std::vector<ConvertReport::Failure> ProgressDialog::Notes() const
+{
+    std::vector<ConvertReport::Failure> notes;
+    for (int row = 0; size_t(row) < m_notes.size(); ++row)
+        if (!m_notes[size_t(row)].empty())
+            notes.push_back({m_grid->GetCellValue(row, COL_DESTINATION), m_notes[size_t(row)]});
+    return notes;
+}
+
 wxString ProgressDialog::EndMessage(int total, const std::vector<ConvertReport::Failure>& failures,
-                                    const ScreenFitText& fit, const wxString& logProblem)
+                                    const ScreenFitText& fit, const wxString& logProblem,
+                                    const std::vector<ConvertReport::Failure>& notes)
 {
     const wxString count = FinishedMessage(int(failures.size()), total);
-    if (failures.empty())
+    if (failures.empty() && notes.empty())
         return count;
+    // The failed files first, then those converted with a note.
+    std::vector<ConvertReport::Failure> entries = failures;
+    entries.insert(entries.end(), notes.begin(), notes.end());
     const wxString log = logProblem.empty() ? FileUtil::GetLogFilePath() : wxString();
-    return fit.FitList(std::min(ConvertReport::kListed, failures.size()),
+    return fit.FitList(std::min(ConvertReport::kListed, entries.size()),
                        [&](size_t listed, const ScreenFitText::EntryCut& cut) {
                            return count + "\n\n" +
-                                  ConvertReport::FailureList(failures, log, listed, cut, logProblem);
+                                  ConvertReport::FailureList(entries, log, listed, cut, logProblem);
                        });
 }
 
@@ -405,7 +423,7 @@ void ProgressDialog::OnProgress(wxCommandEvent& event)
         return;
     // The job counts its tasks; the grid may hold rows that never became one.
     const int task = cell->GetRow();
-    if (task < 0 || size_t(task) >= m_taskRows.size())
+    if (task < 0 || size_t(task) >= m_taskRows.size() || size_t(task) >= m_job->tasks.size())
         return;
     const int row = m_taskRows[size_t(task)];
     switch (cell->GetStatus()) {
@@ -413,30 +431,30 @@ void ProgressDialog::OnProgress(wxCommandEvent& event)
         SetStateLabel(row, "Stop");
         break;
     case ProgressTarget::STATUS_FAILED: {
-        // The job writes the reason before it reports the failure.
-        wxString reason = size_t(task) < m_job->failures.size() ? m_job->failures[size_t(task)] : wxString();
-        // A damaged or changed source's result stays under its name.
-        const int kept = size_t(task) < m_job->damaged.size() ? m_job->damaged[size_t(task)] : 0;
-        if (kept == ConvertJob::kWholeKept)
+        // The job writes the outcome before it reports it.
+        const TaskOutcome& out = m_job->tasks[size_t(task)].outcome;
+        wxString reason = out.reason;
+        // A result that stays under its name, or under another one.
+        if (out.kind == TaskOutcome::kChanged)
             reason += "; the output is kept";
-        else if (kept)
-            reason += "; the shorter output is kept";
         MarkFailed(row, reason);
         break;
     }
+    case ProgressTarget::STATUS_NOTE:
+        MarkNote(row, m_job->tasks[size_t(task)].outcome);
+        break;
     case ProgressTarget::STATUS_PROGRESS:
         SetStateLabel(row, wxString::Format("%d%%", cell->GetInt()), cell->GetInt());
         break;
     case ProgressTarget::STATUS_RENAMED:
         // The job writes the name before it reports it.
-        if (size_t(task) < m_job->savedAs.size())
-            MarkRenamed(row, m_job->savedAs[size_t(task)]);
+        MarkRenamed(row, m_job->tasks[size_t(task)].outcome.savedAs);
         break;
     case ProgressTarget::STATUS_TIME:
         // No percent to show: the time converted, on a full bar once past
         // the listed length.
         SetStateLabel(row, FormatDuration(uint64_t(std::max(cell->GetInt(), 0))),
-                      m_job->durations.size() > size_t(task) && m_job->durations[task] > 0 ? 100 : 0);
+                      m_job->tasks[size_t(task)].Listed() > 0 ? 100 : 0);
         break;
     default:
         break;
@@ -519,7 +537,7 @@ void ProgressDialog::OnFinished(wxCommandEvent&)
         return;
     }
     PvMessageBox::Show(EndMessage(m_grid->GetNumberRows(), Failures(), ScreenFitText::ForMessageBoxOf(nullptr),
-                                  m_logProblem),
+                                  m_logProblem, Notes()),
                        wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
     EndRun();
 }

@@ -7,6 +7,7 @@
 #include "ConvertReport.h"
 #include "MediaInfo.h"
 #include "MediaStreams.h"
+#include "TaskOutcome.h"
 #include "PvInfoDialog.h"
 
 #include <wx/timer.h>
@@ -69,11 +70,13 @@ public:
     // The text shown at the end of a run of `total` files of which `failed` failed.
     static wxString FinishedMessage(int failed, int total);
     // The end-of-run text: the count, then the failed files with their
-    // reasons, every one up to the list's limit (names, then long reasons,
-    // cut in their middle to fit the box that fit measures), the others
-    // counted; then the log's path, or why the log could not be written.
+    // reasons and the converted files with their notes, every one up to the
+    // list's limit (names, then long reasons, cut in their middle to fit the
+    // box that fit measures), the others counted; then the log's path, or
+    // why the log could not be written.
     static wxString EndMessage(int total, const std::vector<ConvertReport::Failure>& failures,
-                               const ScreenFitText& fit, const wxString& logProblem = wxString());
+                               const ScreenFitText& fit, const wxString& logProblem = wxString(),
+                               const std::vector<ConvertReport::Failure>& notes = {});
     // Why a row failed (empty while it has not).
     wxString GetFailureReason(int row) const;
     // The grid of the file list pane (found by its id), or null.
@@ -94,8 +97,12 @@ private:
     void MarkFailed(int row, const wxString& reason);
     // The row's result went under `path` because its name was taken.
     void MarkRenamed(int row, const wxString& path);
+    // The row converted, with something to tell: shows "Short" and logs it.
+    void MarkNote(int row, const TaskOutcome& outcome);
     // Each failed row's destination and reason, in grid order.
     std::vector<ConvertReport::Failure> Failures() const;
+    // Each converted row's destination and note, in grid order.
+    std::vector<ConvertReport::Failure> Notes() const;
     void EndRun();
     void Cancel();
 
@@ -121,7 +128,7 @@ private:
     std::vector<int> m_taskRows;  // grid row of each task of the job
     std::vector<bool> m_failed;   // per grid row
     std::vector<wxString> m_reasons;  // per grid row: why it failed
-    std::vector<MediaStreams> m_sources;  // per grid row: the source as the import saw it
+    std::vector<wxString> m_notes;  // per grid row: what a converted file's note says
     std::vector<MediaInfo> m_records;  // per grid row: the probe's record, empty when unmatched
     wxString m_logProblem;  // why a failure's log line was not written; empty while all were
     bool m_cancelling = false;

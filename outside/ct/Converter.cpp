@@ -4,11 +4,13 @@
 #include "QuotedArgs.h"
 #include "TempFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -23,6 +25,17 @@ namespace {
 const size_t kLongestErrorLine = 8192;
 // Names asked for a result whose name was taken while it converted.
 const int kNameTries = 100;
+// renameat2's errors where a file system has no RENAME_NOREPLACE, and
+// linkat's where it has no hard links (FAT, exFAT, some FUSE and network
+// mounts).
+const int kNoNoReplaceRename[] = {EINVAL, ENOSYS, EOPNOTSUPP};
+const int kNoLinks[] = {EPERM, EOPNOTSUPP, ENOSYS, EXDEV, EMLINK};
+
+template <size_t N>
+bool IsOneOf(int error, const int (&errors)[N])
+{
+    return std::find(std::begin(errors), std::end(errors), error) != std::end(errors);
+}
 
 std::string FolderOf(const std::string& path)
 {
@@ -115,10 +128,11 @@ std::vector<std::string> Converter::BuildArgs(const std::string& commandLine, st
         *input = source;
 
     // -y: ffmpeg writes into the temporary that Run has created and locked;
-    // the destination is kept by the no-replace rename. At level+info the
-    // log names the source's format, and each message its level.
+    // the destination is kept by the no-replace rename. From level info on
+    // the log names the source's format, and each message its level; at
+    // verbose it ends with what each stream read and wrote.
     std::vector<std::string> args = {"ffmpeg", "-nostdin", "-hide_banner", "-nostats",
-                                     "-loglevel", "level+info", "-y", "-progress", "pipe:1",
+                                     "-loglevel", "level+verbose", "-y", "-progress", "pipe:1",
                                      "-i", "file:" + source};
     for (size_t i = ii + 2; i + 1 < parts.size(); ++i) {
         const std::string& p = parts[i].text;
@@ -153,21 +167,41 @@ void Converter::SetResultHooks(ZRCtResultCheck check, ZRCtNextName nextName)
     nextName_ = nextName;
 }
 
-bool Converter::NameResult(const TempFile& temp, const std::string& output)
+Converter::Naming Converter::NameResult(const TempFile& temp, const std::string& output, std::string& named)
 {
     std::string name = output;
-    for (int tries = 0; !MoveNoReplaceAt(temp.Folder(), temp.Name(), temp.Folder(), NameOf(name)); ++tries) {
+    bool noWay = false;
+    for (int tries = 0; !MoveNoReplaceAt(temp.Folder(), temp.Name(), temp.Folder(), NameOf(name), &noWay);
+         ++tries) {
+        if (noWay)
+            return Naming::kNoWay;
         const ZRCtNextName next = nextName_;
         if (errno != EEXIST || !next || tries >= kNameTries)
-            return false;
+            return Naming::kFailed;
         const char* free = next(context_, name.c_str());
         if (!free || !*free) {
             errno = EEXIST;
-            return false;
+            return Naming::kFailed;
         }
         name = free;
     }
-    return true;
+    named = name;
+    return Naming::kNamed;
+}
+
+int Converter::KeepUnnamed(TempFile& temp, const std::string& output, int error)
+{
+    const std::string path = temp.Path();
+    const bool marked = temp.Keep();
+    resultPath_ = path;
+    lastError_ = "the folder " + FolderOf(path) + " cannot give the converted file the name " + NameOf(output) +
+                 " without the risk of replacing another file there (its file system has no rename that keeps an "
+                 "existing file, and no hard links: " + std::strerror(error) + "); the converted file is kept as " +
+                 path;
+    if (!marked)
+        lastError_ += "; it could not be marked as a result, so a later conversion into that folder may remove "
+                      "it as an abandoned temporary: move it away";
+    return ZR_CT_UNNAMED;
 }
 
 void Converter::SetTaskContext(void* context)
@@ -300,14 +334,21 @@ bool Converter::LinkNoReplace(const std::string& from, const std::string& to)
     return LinkNoReplaceAt(AT_FDCWD, from, AT_FDCWD, to);
 }
 
-bool Converter::MoveNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to)
+bool Converter::MoveNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to,
+                                bool* noWay)
 {
+    if (noWay)
+        *noWay = false;
     if (renameat2(fromDir, from.c_str(), toDir, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     // Some filesystems have no no-overwrite rename.
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+    if (!IsOneOf(errno, kNoNoReplaceRename))
         return false;
-    return LinkNoReplaceAt(fromDir, from, toDir, to);
+    if (LinkNoReplaceAt(fromDir, from, toDir, to))
+        return true;
+    if (noWay)
+        *noWay = IsOneOf(errno, kNoLinks);
+    return false;
 }
 
 bool Converter::LinkNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to)
@@ -323,6 +364,7 @@ int Converter::Run(const char* commandLine)
 {
     lastError_.clear();
     damage_.clear();
+    resultPath_.clear();
     std::string output, input;
     std::vector<std::string> args =
         commandLine ? BuildArgs(commandLine, output, &input) : std::vector<std::string>();
@@ -375,7 +417,7 @@ int Converter::Run(const char* commandLine)
     }
     lastSeconds_ = 0;
     // Without a working poll the child's end can't be followed: stop it.
-    FfmpegOutput reader("file:" + input, temp.Name());
+    FfmpegOutput reader("file:" + input, temp.Name(), args);
     bool followed = Pump(outFd, errFd, reader);
     damage_ = reader.Damage();
     if (!followed)
@@ -412,35 +454,44 @@ int Converter::Run(const char* commandLine)
     }
     // The result's own check, before it takes a name; it reads the file
     // through the folder's descriptor, wherever the folder is now.
-    bool kept = false;
+    bool rejected = false;
     const ZRCtResultCheck check = check_;
     if (ok && check && temp.StillOurs()) {
         const std::string path = "/proc/self/fd/" + std::to_string(temp.Folder()) + "/" + temp.Name();
-        int keep = 0;
-        const char* why = check(context_, path.c_str(), &keep);
+        const std::vector<ZRCtOutputStream> streams = reader.Streams();
+        const ZRCtRunReport report = {lastSeconds_, int(streams.size()), streams.data(), damage_.c_str()};
+        const char* why = check(context_, path.c_str(), &report);
         if (why && *why) {
             lastError_ = why;
             ok = false;
-            kept = keep != 0;
+            rejected = true;
         }
     }
-    if ((ok || kept) && !temp.StillOurs()) {
+    std::string named;
+    if (ok && !temp.StillOurs()) {
         lastError_ = "cannot name the result " + output + ": the converted file was moved or replaced";
-        ok = kept = false;
-    } else if ((ok || kept) && !NameResult(temp, output)) {
-        lastError_ = "cannot name the result " + output + ": " + std::strerror(errno);
-        ok = kept = false;
+        ok = false;
+    } else if (ok) {
+        // A result, named or kept, has a result's mode, not a temporary's.
+        temp.SetMode(TempFile::ResultMode());
+        const Naming naming = NameResult(temp, output, named);
+        if (naming == Naming::kNoWay)
+            return KeepUnnamed(temp, output, errno);
+        if (naming == Naming::kFailed) {
+            lastError_ = "cannot name the result " + output + ": " + std::strerror(errno);
+            temp.SetMode(TempFile::kMode);
+            ok = false;
+        }
     }
-    if (kept)
-        temp.Release();
     // A failed or stopped conversion's temporary goes; one that cannot is named.
     if (!ok) {
-        const std::string stays = kept ? std::string() : temp.Remove();
+        const std::string stays = temp.Remove();
         if (!stays.empty() && !stopped)
             lastError_ += (lastError_.empty() ? "" : "; ") + stays;
-        return stopped ? ZR_CT_STOPPED : ZR_CT_FAILED;
+        return stopped ? ZR_CT_STOPPED : rejected ? ZR_CT_REJECTED : ZR_CT_FAILED;
     }
     temp.Release();
+    resultPath_ = named;
     Report(lastSeconds_, 1);
     return ZR_CT_DONE;
 }

@@ -35,6 +35,8 @@ public:
     // (FfmpegOutput::Damage: the first few lines, each ended by "\n"); empty
     // when it reported none.
     const std::string& SourceDamageReport() const { return damage_; }
+    // Where the last Run's result stands; empty when it left none.
+    const std::string& ResultPath() const { return resultPath_; }
 
     // The ffmpeg argument vector for a command line, all but the output file
     // (Run adds its temporary); empty when the line is malformed. `output`
@@ -47,7 +49,10 @@ public:
     // The same by hard link, for filesystems without a no-overwrite rename.
     static bool LinkNoReplace(const std::string& from, const std::string& to);
     // The same two with names relative to folder descriptors (AT_FDCWD too).
-    static bool MoveNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to);
+    // `noWay` (when given) tells a move that failed because the file system
+    // has neither a no-overwrite rename nor hard links.
+    static bool MoveNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to,
+                                bool* noWay = nullptr);
     static bool LinkNoReplaceAt(int fromDir, const std::string& from, int toDir, const std::string& to);
 
 private:
@@ -58,9 +63,15 @@ private:
     bool Pump(int outFd, int errFd, FfmpegOutput& reader);
     void Report(double seconds, int finished);
     int Fail(const std::string& reason);
+    enum class Naming { kNamed, kNoWay, kFailed };
     // Gives the finished `temp` the name of `output` in its folder, or the
-    // next free names while it is taken; false with errno set when it could not.
-    bool NameResult(const TempFile& temp, const std::string& output);
+    // next free names while it is taken: kNamed with `named` the name it
+    // took; kNoWay where the folder's file system cannot name it without
+    // risking another file; kFailed otherwise; errno set unless named.
+    Naming NameResult(const TempFile& temp, const std::string& output, std::string& named);
+    // Keeps the checked `temp` that could take no name (errno `error`)
+    // under its temporary name: ZR_CT_UNNAMED.
+    int KeepUnnamed(TempFile& temp, const std::string& output, int error);
 
     std::mutex mutex_;  // guards child_, paused_, stop_
     pid_t child_ = -1;
@@ -74,5 +85,6 @@ private:
     double lastSeconds_ = 0;
     std::string damage_;     // the last run's reports of damage in the source
     std::string lastError_;
+    std::string resultPath_;
     std::set<std::string> cleaned_;  // folders cleaned in this run of files; under mutex_
 };

@@ -21,6 +21,7 @@ void CtSetResultHooks(void* h, ZRCtResultCheck check, ZRCtNextName nextName)
     if (h)
         Of(h)->SetResultHooks(check, nextName);
 }
+const char* CtGetResultPath(void* h) { return h ? Of(h)->ResultPath().c_str() : ""; }
 
 ConverterInstance* CtCreateInstance()
 {
@@ -36,6 +37,7 @@ ConverterInstance* CtCreateInstance()
     table->GetLastError = CtGetLastError;
     table->GetSourceDamage = CtGetSourceDamage;
     table->SetResultHooks = CtSetResultHooks;
+    table->GetResultPath = CtGetResultPath;
     return table;
 }
 

@@ -84,3 +84,13 @@ FfmpegLog::Line FfmpegLog::Read(const std::string& line)
     }
     return last_;
 }
+
+std::string FfmpegLog::Printed(std::string text)
+{
+    for (char& c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x08 || (u > 0x0D && u < 0x20))
+            c = '?';
+    }
+    return text;
+}

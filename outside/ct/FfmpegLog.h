@@ -1,4 +1,4 @@
-// ffmpeg's error output read line by line at "-loglevel level+info": every
+// ffmpeg's error output read line by line at "-loglevel level+verbose": every
 // message starts with its contexts ("[matroska,webm @ 0x55d0c1a2b3c0] ") and
 // its level ("[error] "); a line without them continues the message before.
 #pragma once
@@ -29,6 +29,9 @@ public:
     {
         return !demuxer_.empty() && line.context == demuxer_ && muxer_ != demuxer_;
     }
+    // A text as the log prints it: control characters other than \b..\r
+    // become '?'.
+    static std::string Printed(std::string text);
 
 private:
     // The message being read, for its continuation lines; before the first

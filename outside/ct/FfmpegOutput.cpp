@@ -62,22 +62,22 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A text as ffmpeg's log prints it: control characters other than \b..\r
-// become '?'.
-std::string LogForm(std::string text)
+// The values of an option in ffmpeg's arguments, after `values`.
+std::vector<std::string> ValuesOf(const std::vector<std::string>& args, const std::string& option,
+                                  std::vector<std::string> values = {})
 {
-    for (char& c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x08 || (u > 0x0D && u < 0x20))
-            c = '?';
-    }
-    return text;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == option)
+            values.push_back(args[i + 1]);
+    return values;
 }
 
 }  // namespace
 
-FfmpegOutput::FfmpegOutput(std::string sourceUrl, std::string outputPath)
-    : sourceUrl_(std::move(sourceUrl)), outputPath_(std::move(outputPath))
+FfmpegOutput::FfmpegOutput(std::string sourceUrl, std::string outputPath, const std::vector<std::string>& args)
+    : sourceUrl_(std::move(sourceUrl)),
+      outputPath_(std::move(outputPath)),
+      streams_("file:" + outputPath_, ValuesOf(args, "-i", {sourceUrl_}), ValuesOf(args, "-attach"))
 {
 }
 
@@ -87,7 +87,7 @@ FfmpegOutput::Kind FfmpegOutput::Classify(const FfmpegLog::Line& line, bool& fai
     const std::string text = BareText(line.text);
     // The output's name alone: ffmpeg may have been given it relative.
     const std::string name = NameOf(outputPath_);
-    if (Contains(line.text, name) || Contains(line.text, LogForm(name)))
+    if (Contains(line.text, name) || Contains(line.text, FfmpegLog::Printed(name)))
         return failed = true, kOutput;
     if (SourceDamage::Reports(line.text, sourceUrl_) || log_.FromSourceDemuxer(line))
         return kSource;
@@ -112,6 +112,7 @@ void FfmpegOutput::NoteDamage(const std::string& text)
 
 FfmpegOutput::Kind FfmpegOutput::ReadError(const std::string& raw, char end)
 {
+    streams_.Read(raw);
     const FfmpegLog::Line line = log_.Read(raw);
     if (!log_.Demuxer().empty() && !pending_.empty()) {
         for (const FfmpegLog::Line& before : pending_)
@@ -220,10 +221,10 @@ std::string FfmpegOutput::ErrorLines(const std::string& errorText, const std::st
     const std::string path(1, '\x01'), name(1, '\x02');
     std::string text = errorText;
     for (const std::string& form : {"file:" + temp, temp})
-        for (const std::string& shown : {form, LogForm(form)})
+        for (const std::string& shown : {form, FfmpegLog::Printed(form)})
             ReplaceAll(text, shown, path);
     ReplaceAll(text, NameOf(temp), name);
-    ReplaceAll(text, LogForm(NameOf(temp)), name);
+    ReplaceAll(text, FfmpegLog::Printed(NameOf(temp)), name);
 
     std::vector<std::string> lines;
     size_t start = 0;

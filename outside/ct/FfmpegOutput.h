@@ -1,10 +1,12 @@
 // Everything ffmpeg prints during one conversion, each line read once and
 // classed as about the source, about the output, progress, or other: what
 // it said of damage in the source, whether it reported an error about the
-// output, and the line that names the cause of a failure.
+// output, the line that names the cause of a failure, and what it said of
+// the output's streams.
 #pragma once
 
 #include "FfmpegLog.h"
+#include "FfmpegStreams.h"
 
 #include <deque>
 #include <string>
@@ -15,8 +17,9 @@ public:
     enum Kind { kSource, kOutput, kProgress, kOther };
 
     // sourceUrl: the input as ffmpeg was given it ("file:/a/b.mp4");
-    // outputPath: the path ffmpeg writes, without "file:".
-    FfmpegOutput(std::string sourceUrl, std::string outputPath);
+    // outputPath: the path ffmpeg writes, without the "file:" it was given
+    // with; args: ffmpeg's arguments, for the names it prints (-i, -attach).
+    FfmpegOutput(std::string sourceUrl, std::string outputPath, const std::vector<std::string>& args = {});
     virtual ~FfmpegOutput() = default;
 
     // One line of the error output without its terminator `end`.
@@ -27,6 +30,8 @@ public:
     // ffmpeg's lines about damage in the source, the first few, each ended
     // by "\n"; empty when it reported none.
     const std::string& Damage() const { return damage_; }
+    // The output's streams as ffmpeg reported them (FfmpegStreams).
+    std::vector<ZRCtOutputStream> Streams() const { return streams_.Streams(); }
     // Whether an error said the output failed (writing the trailer, closing
     // the file, ffmpeg's words after a failed write, any naming the output);
     // the muxer's own errors alone do not (MPEG's buffer notes come at exit 0).
@@ -62,4 +67,5 @@ private:
     bool outputFailed_ = false;
     std::string strayText_;  // untagged lines of a library writing past the log
     std::string damage_;
+    FfmpegStreams streams_;
 };

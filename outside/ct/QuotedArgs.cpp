@@ -9,7 +9,9 @@ std::vector<QuotedArg> QuotedArgs::Split(const std::string& line)
     for (size_t i = 0; i < line.size(); ++i) {
         char c = line[i];
         if (inQuotes) {
+            cur.raw += c;
             if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                cur.raw += line[i + 1];
                 cur.text += line[++i];
             } else if (c == '"') {
                 inQuotes = false;
@@ -27,6 +29,7 @@ std::vector<QuotedArg> QuotedArgs::Split(const std::string& line)
             continue;
         }
         inArg = true;
+        cur.raw += c;
         if (c == '"') {
             inQuotes = true;
             cur.quoted = true;

@@ -148,8 +148,8 @@ long LimitOf(long limit)
 // may be in use or someone else's.
 bool LooksAbandoned(const struct stat& st, time_t now)
 {
-    return S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
-           st.st_mtime <= now - TempFile::kStaleSeconds;
+    return S_ISREG(st.st_mode) && (st.st_mode & 07777) == TempFile::kMode && st.st_uid == geteuid() &&
+           st.st_nlink == 1 && st.st_mtime <= now - TempFile::kStaleSeconds;
 }
 
 }  // namespace
@@ -184,7 +184,8 @@ bool TempFile::Create(const std::string& folder, const std::string& name)
     }
     for (;;) {
         const std::string temp = NameFor(name, getpid(), g_counter++, size_t(limit));
-        const int fd = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        const int fd =
+            openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kMode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -193,6 +194,9 @@ bool TempFile::Create(const std::string& folder, const std::string& name)
             errno = error;
             return false;
         }
+        // Owner-only whatever the umask; a file system without modes keeps
+        // its own, and a cleaner then leaves the file alone.
+        fchmod(fd, kMode);
         // A cleaner looking at the new file lets go at once: it is young.
         int locked;
         while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
@@ -208,6 +212,7 @@ bool TempFile::Create(const std::string& folder, const std::string& name)
             errno = error;
             return false;
         }
+        folder_ = folder;
         name_ = temp;
         dir_ = dir;
         fd_ = fd;
@@ -229,6 +234,42 @@ void TempFile::Release()
     Close();
 }
 
+std::string TempFile::Path() const
+{
+    return FolderNow(dir_, folder_) + "/" + name_;
+}
+
+bool TempFile::SetMode(mode_t mode)
+{
+    return fd_ >= 0 && fchmod(fd_, mode) == 0;
+}
+
+bool TempFile::Keep()
+{
+    const mode_t usual = ResultMode();
+    struct stat st;
+    const bool marked = SetMode(usual == kMode ? kKeptMode : usual) && fstat(fd_, &st) == 0 &&
+                        (st.st_mode & 07777) != kMode;
+    Close();
+    return marked;
+}
+
+mode_t TempFile::ResultMode()
+{
+    mode_t mask = S_IWGRP | S_IWOTH;  // the usual umask, where /proc says none
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = mode_t(value);
+                break;
+            }
+        std::fclose(status);
+    }
+    return (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~mask;
+}
+
 std::string TempFile::Remove()
 {
     if (fd_ < 0 || !StillOurs() || unlinkat(dir_, name_.c_str(), 0) == 0) {
@@ -238,8 +279,7 @@ std::string TempFile::Remove()
     const int error = errno;
     struct stat st;
     const off_t size = fstat(fd_, &st) == 0 ? st.st_size : 0;
-    const std::string stays = FolderNow(dir_, "its folder") + "/" + name_ + " (" + SizeText(size) +
-                              ") could not be removed: " + std::strerror(error);
+    const std::string stays = Path() + " (" + SizeText(size) + ") could not be removed: " + std::strerror(error);
     NoteLeftover(name_, dev_, ino_);
     Close();
     return stays;

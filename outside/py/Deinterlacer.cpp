@@ -33,8 +33,9 @@ bool Deinterlacer::Build(const AVFrame* picture)
     const AVRational sar = picture->sample_aspect_ratio.num > 0 ? picture->sample_aspect_ratio
                                                                  : AVRational{1, 1};
     char args[160];
-    std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=1/1000000:pixel_aspect=%d/%d",
-                  picture->width, picture->height, picture->format, sar.num, sar.den);
+    std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=%d/%d:pixel_aspect=%d/%d",
+                  picture->width, picture->height, picture->format, kTimeBaseIn.num, kTimeBaseIn.den, sar.num,
+                  sar.den);
     AVFilterContext* bwdif = nullptr;
     if (avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", args, nullptr, graph_) < 0 ||
         avfilter_graph_create_filter(&bwdif, avfilter_get_by_name("bwdif"), "deinterlace",
@@ -71,4 +72,9 @@ AVFrame* Deinterlacer::Take()
         return out;
     av_frame_free(&out);
     return nullptr;
+}
+
+AVRational Deinterlacer::TimeBase() const
+{
+    return sink_ ? av_buffersink_get_time_base(sink_) : AVRational{0, 1};
 }

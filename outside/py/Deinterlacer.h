@@ -5,6 +5,7 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/rational.h>
 }
 
 struct AVFilterContext;
@@ -12,18 +13,24 @@ struct AVFilterGraph;
 
 class Deinterlacer {
 public:
+    // The time base of the pictures handed in: microseconds.
+    static constexpr AVRational kTimeBaseIn{1, 1000000};
+
     Deinterlacer() = default;
     ~Deinterlacer();
     Deinterlacer(const Deinterlacer&) = delete;
     Deinterlacer& operator=(const Deinterlacer&) = delete;
 
-    // Hands in a decoded picture, its pts in microseconds (the reference
+    // Hands in a decoded picture, its pts in kTimeBaseIn (the reference
     // stays the caller's); null drains. False when the filter cannot take
     // it: the caller shows the picture as it is.
     bool Push(const AVFrame* picture);
-    // The next picture out, its pts in microseconds, for the caller to free;
+    // The next picture out, its pts in TimeBase(), for the caller to free;
     // null when none is ready.
     AVFrame* Take();
+    // The time base of the pictures out: the filter's own (bwdif doubles
+    // the denominator it is given), {0, 1} before the first picture in.
+    AVRational TimeBase() const;
     // Forgets the pictures held (after a seek).
     void Reset();
 

@@ -2,7 +2,7 @@
 
 #include "AvInput.h"
 #include "PictureGeometry.h"
-#include "StreamEnds.h"
+#include "StreamLengths.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,12 +12,9 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <plist/plist.h>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -91,76 +88,59 @@ uint64_t SampledBitRate(AVFormatContext* fmt, int stream)
     return first >= 0 && span > 0 ? uint64_t(std::llround(double(bytes) * 8 / span)) : 0;
 }
 
-// Where the stream ends, in milliseconds from the file's start: its own
-// start and duration, or Matroska's "DURATION" tag (the track's end time);
-// 0 when neither is known.
-uint64_t StreamEndMs(const AVFormatContext* fmt, const AVStream* s)
-{
-    const double fileStart =
-        fmt->start_time != AV_NOPTS_VALUE ? double(fmt->start_time) / AV_TIME_BASE : 0.0;
-    double end = 0;
-    if (s->duration != AV_NOPTS_VALUE && s->duration > 0) {
-        const double tb = av_q2d(s->time_base);
-        const double start = s->start_time != AV_NOPTS_VALUE ? s->start_time * tb : fileStart;
-        end = start + s->duration * tb;
-    } else if (const AVDictionaryEntry* tag = av_dict_get(s->metadata, "DURATION", nullptr, 0)) {
-        unsigned h = 0, m = 0;
-        double sec = 0;
-        if (std::sscanf(tag->value, "%u:%u:%lf", &h, &m, &sec) == 3)
-            end = h * 3600.0 + m * 60.0 + sec;
-    }
-    // A stored end of 0 (a pipe-written file's placeholder) is no end.
-    const double ms = (end - fileStart) * 1000.0;
-    return end > 0 && std::isfinite(ms) && ms > 0 ? uint64_t(std::llround(ms)) : 0;
-}
-
-// Where the stream begins, in milliseconds from the file's start; 0 when unknown.
-uint64_t StreamStartMs(const AVFormatContext* fmt, const AVStream* s)
-{
-    if (s->start_time == AV_NOPTS_VALUE || fmt->start_time == AV_NOPTS_VALUE)
-        return 0;
-    const double ms = (s->start_time * av_q2d(s->time_base) - double(fmt->start_time) / AV_TIME_BASE) * 1000.0;
-    return std::isfinite(ms) && ms > 0 ? uint64_t(std::llround(ms)) : 0;
-}
-
 void SetUint(plist_t dict, const char* key, uint64_t value)
 {
     plist_dict_set_item(dict, key, plist_new_uint(value));
 }
 
-// The stream's field order (AVFieldOrder); where the codec parameters leave
-// it unknown, the first decoded frame's flags tell.
-uint64_t FieldOrder(const AvInput& in, int stream)
+uint64_t Ms(double seconds)
 {
-    AVFormatContext* fmt = in.get();
-    const AVFieldOrder order = fmt->streams[stream]->codecpar->field_order;
-    if (order != AV_FIELD_UNKNOWN)
-        return uint64_t(order);
-    AVCodecContext* dec = in.OpenDecoder(stream, 1);
-    if (!dec || av_seek_frame(fmt, -1, fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time,
-                              AVSEEK_FLAG_BACKWARD) < 0) {
-        avcodec_free_context(&dec);
-        return AV_FIELD_UNKNOWN;
+    return std::isfinite(seconds) && seconds > 0 ? uint64_t(std::llround(seconds * 1000.0)) : 0;
+}
+
+const char* TypeName(AVMediaType type)
+{
+    switch (type) {
+    case AVMEDIA_TYPE_VIDEO: return "video";
+    case AVMEDIA_TYPE_AUDIO: return "audio";
+    case AVMEDIA_TYPE_SUBTITLE: return "subtitle";
+    case AVMEDIA_TYPE_DATA: return "data";
+    case AVMEDIA_TYPE_ATTACHMENT: return "attachment";
+    default: return "unknown";
     }
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    bool got = false;
-    for (int n = 0; pkt && frame && !got && n < kProbePackets && av_read_frame(fmt, pkt) >= 0; ++n) {
-        if (pkt->stream_index == stream)
-            got = Decodes(dec, pkt, frame);
-        av_packet_unref(pkt);
+}
+
+// The file's lengths and its streams' spans, with the main picture (v) and
+// sound (a) stream's apart (-1 none), as ZR_Py.h lists the keys.
+void SetLengths(plist_t dict, const StreamLengths& lengths, int v, int a)
+{
+    const double length = std::isfinite(lengths.length) && lengths.length > 0 ? lengths.length : 0.0;
+    SetUint(dict, "media-length", uint64_t(std::llround(length)));
+    SetUint(dict, "stated-length-ms", Ms(lengths.stated));
+    plist_dict_set_item(dict, "length-estimated", plist_new_bool(lengths.estimated));
+    const auto span = [&](int stream, bool end) -> uint64_t {
+        if (stream < 0 || size_t(stream) >= lengths.streams.size())
+            return 0;
+        return Ms(end ? lengths.streams[size_t(stream)].end : lengths.streams[size_t(stream)].start);
+    };
+    SetUint(dict, "video-length-ms", span(v, true));
+    SetUint(dict, "audio-length-ms", span(a, true));
+    SetUint(dict, "video-start-ms", span(v, false));
+    SetUint(dict, "audio-start-ms", span(a, false));
+    plist_t list = plist_new_array();
+    for (size_t i = 0; i < lengths.streams.size(); ++i) {
+        const StreamLengths::Stream& s = lengths.streams[i];
+        plist_t entry = plist_new_dict();
+        SetUint(entry, "index", uint64_t(i));
+        plist_dict_set_item(entry, "type", plist_new_string(TypeName(s.type)));
+        plist_dict_set_item(entry, "attached-picture", plist_new_bool(s.picture));
+        SetUint(entry, "start-ms", Ms(s.start));
+        SetUint(entry, "end-ms", Ms(s.end));
+        SetUint(entry, "stated-end-ms", Ms(s.statedEnd));
+        plist_dict_set_item(entry, "measured", plist_new_bool(s.measured));
+        plist_array_append_item(list, entry);
     }
-    if (!got && frame)
-        got = Decodes(dec, nullptr, frame);
-    uint64_t found = AV_FIELD_UNKNOWN;
-    if (got)
-        found = !frame->interlaced_frame ? AV_FIELD_PROGRESSIVE
-                : frame->top_field_first ? AV_FIELD_TT
-                                         : AV_FIELD_BB;
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&dec);
-    return found;
+    plist_dict_set_item(dict, "streams", list);
 }
 
 // The first stream that holds an attached picture (cover art), or -1.
@@ -220,14 +200,11 @@ void* MediaProbe::GetMediaInfo(const char* path)
     int v = in.VideoStream();
     int a = in.AudioStream();
 
-    uint64_t seconds = 0;
-    if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
-        seconds = uint64_t(std::llround(double(fmt->duration) / AV_TIME_BASE));
+    // First: the other readings seek back to the start themselves.
+    const StreamLengths lengths = StreamLengths::Of(fmt);
 
     uint64_t width = 0, height = 0, frameRate = 0, videoRate = 0;
     uint64_t sampleRate = 0, channels = 0, audioRate = 0;
-    const uint64_t videoEnd = v >= 0 ? StreamEndMs(fmt, fmt->streams[v]) : 0;
-    const uint64_t audioEnd = a >= 0 ? StreamEndMs(fmt, fmt->streams[a]) : 0;
     char layout[128] = "";
     const PictureGeometry geometry = PictureGeometry::Of(v >= 0 ? fmt->streams[v] : nullptr);
     if (v >= 0) {
@@ -260,36 +237,8 @@ void* MediaProbe::GetMediaInfo(const char* path)
             audioRate = SampledBitRate(fmt, a);
     }
 
-    // A container that stores no length: where the last packets end. For
-    // Matroska, whose blocks carry their times, they replace libavformat's
-    // guess from the bit rate too.
-    const bool guessed = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE &&
-                         std::strncmp(fmt->iformat->name, "matroska", 8) == 0;
-    bool measured = false;
-    uint64_t videoEndMs = videoEnd, audioEndMs = audioEnd;
-    if (!seconds || guessed || (v >= 0 && !videoEnd) || (a >= 0 && !audioEnd)) {
-        const std::vector<double> ends = StreamEnds::Measure(fmt);
-        const double fileStart = fmt->start_time != AV_NOPTS_VALUE ? double(fmt->start_time) / AV_TIME_BASE : 0.0;
-        auto endMs = [&](int stream, uint64_t known) -> uint64_t {
-            const double ms = stream >= 0 ? (ends[size_t(stream)] - fileStart) * 1000.0 : 0.0;
-            if (known && !guessed)
-                return known;
-            return stream >= 0 && ends[size_t(stream)] >= 0 && std::isfinite(ms) && ms > 0
-                       ? uint64_t(std::llround(ms)) : known;
-        };
-        videoEndMs = endMs(v, videoEnd);
-        audioEndMs = endMs(a, audioEnd);
-        double last = 0;
-        for (double end : ends)
-            last = std::max(last, end - fileStart);
-        if ((!seconds || guessed) && last > 0) {
-            seconds = uint64_t(std::llround(last));
-            measured = true;
-        }
-    }
-
     plist_t dict = plist_new_dict();
-    SetUint(dict, "media-length", seconds);
+    SetLengths(dict, lengths, v, a);
     SetUint(dict, "frame-width", width);
     SetUint(dict, "frame-height", height);
     SetUint(dict, "video-bit-rate", videoRate);
@@ -298,22 +247,27 @@ void* MediaProbe::GetMediaInfo(const char* path)
     SetUint(dict, "channel", channels);
     plist_dict_set_item(dict, "channel-layout", plist_new_string(layout));
     SetUint(dict, "audio-bit-rate", audioRate);
-    SetUint(dict, "video-length-ms", videoEndMs);
-    SetUint(dict, "audio-length-ms", audioEndMs);
-    SetUint(dict, "video-start-ms", v >= 0 ? StreamStartMs(fmt, fmt->streams[v]) : 0);
-    SetUint(dict, "audio-start-ms", a >= 0 ? StreamStartMs(fmt, fmt->streams[a]) : 0);
-    SetUint(dict, "field-order", v >= 0 ? FieldOrder(in, v) : 0);
+    SetUint(dict, "field-order", v >= 0 ? uint64_t(PictureGeometry::FieldOrder(in, v)) : 0);
     const int picture = AttachedPicture(fmt);
     SetUint(dict, "attached-picture", uint64_t(picture + 1));
     plist_dict_set_item(dict, "attached-picture-codec",
                         plist_new_string(picture >= 0 ? avcodec_get_name(fmt->streams[picture]->codecpar->codec_id) : ""));
-    // Without a length in the container libavformat divides the file's size
-    // by the first packets' rate: far off for a variable rate.
-    plist_dict_set_item(dict, "length-estimated",
-                        plist_new_bool(!measured && fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE));
     SetUint(dict, "rotation", uint64_t(geometry.turn));
     SetUint(dict, "mirror", geometry.mirror ? 1 : 0);
     SetUint(dict, "sample-aspect-num", uint64_t(geometry.sar.num));
     SetUint(dict, "sample-aspect-den", uint64_t(geometry.sar.den));
+    return dict;
+}
+
+void* MediaProbe::GetStreamLengths(const char* path)
+{
+    AvInput in;
+    if (!in.Open(path))
+        return nullptr;
+    const int v = in.VideoStream();
+    const int a = in.AudioStream();
+    const StreamLengths lengths = StreamLengths::Of(in.get());
+    plist_t dict = plist_new_dict();
+    SetLengths(dict, lengths, v, a);
     return dict;
 }

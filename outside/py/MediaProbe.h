@@ -8,4 +8,6 @@ public:
     static bool CanOpen(const char* path);
     // A plist dictionary (caller frees with plist_free), or null.
     static void* GetMediaInfo(const char* path);
+    // The lengths alone of that dictionary, without decoding (ZR_Py.h).
+    static void* GetStreamLengths(const char* path);
 };

@@ -6,6 +6,7 @@
 #include "PictureGeometry.h"
 #include "QuotedArgs.h"
 #include "RgbScaler.h"
+#include "StreamLengths.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -70,6 +71,8 @@ private:
     void DecodeVideo(const AVPacket* pkt);
     // A decoded picture, its pts in microseconds, to the queue or the skip.
     void Queue(AVFrame* f);
+    // The deinterlacer's pictures that are ready, to Queue.
+    void QueueDeinterlaced();
     void DecodeAudio(const AVPacket* pkt);
     void Rewind(double seconds);
     void SeekTo(double seconds);
@@ -103,7 +106,7 @@ private:
     RgbScaler rgb_;
     PictureGeometry geometry_;
     Deinterlacer deinterlacer_;
-    bool interlaced_ = false;  // pictures go through the deinterlacer
+    bool interlaced_ = false;  // pictures go through the deinterlacer (PictureGeometry::FieldOrder)
     AVFrame* shown_ = av_frame_alloc();  // the picture shown last
     uint64_t shownSize_ = 0;             // the size it was drawn at (Player::drawSize_)
     std::deque<AVPacket*> videoPackets_, audioPackets_;
@@ -218,11 +221,9 @@ void Player::Session::DecodeVideo(const AVPacket* pkt)
         videoNext_ = t + av_q2d(av_inv_q(rate));
         // From here on pts holds the frame's time in microseconds.
         scratch_->pts = int64_t(std::llround(t * 1e6));
-        interlaced_ = interlaced_ || scratch_->interlaced_frame;
         if (interlaced_ && deinterlacer_.Push(scratch_)) {
             av_frame_unref(scratch_);
-            while (AVFrame* f = deinterlacer_.Take())
-                Queue(f);
+            QueueDeinterlaced();
             continue;
         }
         AVFrame* f = av_frame_clone(scratch_);
@@ -231,8 +232,18 @@ void Player::Session::DecodeVideo(const AVPacket* pkt)
             Queue(f);
     }
     if (!pkt && interlaced_ && deinterlacer_.Push(nullptr))
-        while (AVFrame* f = deinterlacer_.Take())
-            Queue(f);
+        QueueDeinterlaced();
+}
+
+void Player::Session::QueueDeinterlaced()
+{
+    // The filter's pictures carry its own time base: back to microseconds.
+    const AVRational filtered = deinterlacer_.TimeBase();
+    while (AVFrame* f = deinterlacer_.Take()) {
+        if (f->pts != AV_NOPTS_VALUE)
+            f->pts = av_rescale_q(f->pts, filtered, Deinterlacer::kTimeBaseIn);
+        Queue(f);
+    }
 }
 
 void Player::Session::Queue(AVFrame* f)
@@ -506,15 +517,22 @@ int Player::Session::Run(const std::string& path)
     if (!video_ && !audio_)
         return ZR_PY_FAILED;
     if (video_) {
-        const AVStream* s = fmt->streams[vs_];
-        geometry_ = PictureGeometry::Of(s);
-        const AVFieldOrder order = s->codecpar->field_order;
-        interlaced_ = order != AV_FIELD_UNKNOWN && order != AV_FIELD_PROGRESSIVE;
+        geometry_ = PictureGeometry::Of(fmt->streams[vs_]);
+        // The conversion deinterlaces by the same reading.
+        bool moved = false;
+        interlaced_ = PictureGeometry::Interlaced(PictureGeometry::FieldOrder(in_, vs_, &moved));
+        if (moved)
+            av_seek_frame(fmt, -1, fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time : 0, AVSEEK_FLAG_BACKWARD);
     }
     if (fmt->start_time != AV_NOPTS_VALUE)
         start_ = double(fmt->start_time) / AV_TIME_BASE;
-    if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
-        duration_ = int(std::llround(double(fmt->duration) / AV_TIME_BASE));
+    // The length the file list shows: what the file holds, whatever its
+    // header states, read through a file of its own (reading it moves a
+    // demuxer's position and state).
+    AvInput lengths;
+    const double length = lengths.Open(path) ? StreamLengths::Of(lengths.get()).length : 0;
+    if (length > 0 && length < INT32_MAX)
+        duration_ = int(std::llround(length));
     if (!OpenAudio())
         swr_free(&swr_);  // play the pictures on the wall clock
     sound_.SetVolume(p_.volume_);

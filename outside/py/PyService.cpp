@@ -22,6 +22,7 @@ void PySetVolume(void* h, int value, int maximum) { if (h) Of(h)->SetVolume(valu
 void PySetDrawSize(void* h, int width, int height) { if (h) Of(h)->SetDrawSize(width, height); }
 int PyCanOpen(const char* path) { return path && MediaProbe::CanOpen(path) ? 1 : 0; }
 void* PyGetMediaInfo(const char* path) { return path ? MediaProbe::GetMediaInfo(path) : nullptr; }
+void* PyGetStreamLengths(const char* path) { return path ? MediaProbe::GetStreamLengths(path) : nullptr; }
 
 PlayerInstance* PyCreateInstance()
 {
@@ -40,6 +41,7 @@ PlayerInstance* PyCreateInstance()
     table->CanOpen = PyCanOpen;
     table->GetMediaInfo = PyGetMediaInfo;
     table->SetDrawSize = PySetDrawSize;
+    table->GetStreamLengths = PyGetStreamLengths;
     return table;
 }
 

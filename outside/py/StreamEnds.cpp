@@ -7,7 +7,7 @@
 namespace {
 
 // Bytes of the file's end read in turn until every stream has a packet.
-const int64_t kTailBytes[] = {1 << 20, 8 << 20, 32 << 20};
+const int64_t kTailBytes[] = {64 << 10, 1 << 20, 8 << 20, 32 << 20};
 // Bytes of the file's start that hold Matroska's track list.
 const int kHeadBytes = 256 << 10;
 // Packets read from a byte position before the end must have been reached.
@@ -253,7 +253,7 @@ bool ReadAt(AVIOContext* pb, int64_t pos, std::vector<unsigned char>& bytes)
 
 bool AllFound(const AVFormatContext* fmt, const std::vector<double>& ends)
 {
-    for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+    for (unsigned i = 0; i < ends.size() && i < fmt->nb_streams; ++i) {
         const AVMediaType type = fmt->streams[i]->codecpar->codec_type;
         if ((type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO) && ends[i] < 0)
             return false;
@@ -300,12 +300,13 @@ std::vector<double> PacketEnds(AVFormatContext* fmt, int64_t fileSize)
         const int64_t from = std::max<int64_t>(0, fileSize - window);
         if (!pkt || av_seek_frame(fmt, -1, from, AVSEEK_FLAG_BYTE) < 0)
             break;
-        std::vector<double> found(fmt->nb_streams, -1.0);
+        // Streams the demuxer finds on the way (MPEG-TS) are not counted.
+        std::vector<double> found(ends.size(), -1.0);
         int read = 0, result = 0;
         for (; read < kTailPackets && (result = av_read_frame(fmt, pkt)) >= 0; ++read) {
             const unsigned i = unsigned(pkt->stream_index);
             const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-            if (i < fmt->nb_streams && ts != AV_NOPTS_VALUE) {
+            if (i < found.size() && ts != AV_NOPTS_VALUE) {
                 const double end = (double(ts) + double(std::max<int64_t>(pkt->duration, 0))) *
                                    av_q2d(fmt->streams[i]->time_base);
                 found[i] = std::max(found[i], end);
@@ -333,4 +334,101 @@ std::vector<double> StreamEnds::Measure(AVFormatContext* fmt)
     if (std::strncmp(fmt->iformat->name, "matroska", 8) == 0)
         return MatroskaEnds(fmt, size);
     return PacketEnds(fmt, size);
+}
+
+std::vector<double> StreamEnds::FromIndex(AVFormatContext* fmt, int64_t fileSize)
+{
+    std::vector<double> ends(fmt ? fmt->nb_streams : 0, -1.0);
+    for (unsigned i = 0; i < ends.size(); ++i) {
+        AVStream* s = fmt->streams[i];
+        const AVIndexEntry* last = nullptr;
+        const AVIndexEntry* before = nullptr;
+        // Entries of a file cut short may point past its end.
+        for (int n = avformat_index_get_entries_count(s) - 1; n >= 0 && !before; --n) {
+            const AVIndexEntry* e = avformat_index_get_entry(s, n);
+            if (!e || (e->flags & AVINDEX_DISCARD_FRAME) || e->pos < 0 || e->pos + e->size > fileSize)
+                continue;
+            (last ? before : last) = e;
+        }
+        if (!last)
+            continue;
+        const int64_t length = before && last->timestamp > before->timestamp ? last->timestamp - before->timestamp : 0;
+        ends[i] = (double(last->timestamp) + double(length)) * av_q2d(s->time_base);
+    }
+    return ends;
+}
+
+bool StreamEnds::CarriesTimes(const AVFormatContext* fmt)
+{
+    static const char* const kTimed[] = {"mpegts", "mpeg", "ogg", "flv", "live_flv", "asf", "rm",
+                                         "nut",    "mxf",  "flac", "gxf", "wtv"};
+    for (const char* name : kTimed)
+        if (fmt && std::strcmp(fmt->iformat->name, name) == 0)
+            return true;
+    return false;
+}
+
+std::vector<double> StreamEnds::AviEnds(AVFormatContext* fmt, int64_t fileSize)
+{
+    std::vector<double> ends(fmt ? fmt->nb_streams : 0, -1.0);
+    // The picture stream's key frame a few seconds before its last one held.
+    int picture = -1;
+    int64_t from = 0;
+    for (unsigned i = 0; i < ends.size() && picture < 0; ++i) {
+        AVStream* s = fmt->streams[i];
+        if (s->codecpar->codec_type != AVMEDIA_TYPE_VIDEO || (s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            continue;
+        const AVIndexEntry* last = nullptr;
+        for (int n = avformat_index_get_entries_count(s) - 1; n >= 0; --n) {
+            const AVIndexEntry* e = avformat_index_get_entry(s, n);
+            if (!e || e->pos < 0 || e->pos + e->size > fileSize)
+                continue;
+            if (!last)
+                last = e;
+            if ((e->flags & AVINDEX_KEYFRAME) &&
+                double(last->timestamp - e->timestamp) * av_q2d(s->time_base) >= kAviLeadSeconds) {
+                from = e->timestamp;
+                break;
+            }
+        }
+        if (last)
+            picture = int(i);
+    }
+    AVPacket* pkt = picture >= 0 ? av_packet_alloc() : nullptr;
+    if (!pkt || av_seek_frame(fmt, picture, from, AVSEEK_FLAG_BACKWARD) < 0) {
+        av_packet_free(&pkt);
+        return ends;
+    }
+    int result = 0;
+    for (int read = 0; read < kTailPackets && (result = av_read_frame(fmt, pkt)) >= 0; ++read) {
+        const unsigned i = unsigned(pkt->stream_index);
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (i < ends.size() && ts != AV_NOPTS_VALUE)
+            ends[i] = std::max(ends[i], (double(ts) + double(std::max<int64_t>(pkt->duration, 0))) *
+                                            av_q2d(fmt->streams[i]->time_base));
+        av_packet_unref(pkt);
+    }
+    av_packet_free(&pkt);
+    // Packets that stop short of the file's end tell nothing of it.
+    if (result != AVERROR_EOF)
+        std::fill(ends.begin(), ends.end(), -1.0);
+    return ends;
+}
+
+bool StreamEnds::AviIndexWhole(AVFormatContext* fmt, int64_t fileSize)
+{
+    int64_t entries = 0, reached = 0;
+    for (unsigned i = 0; fmt && i < fmt->nb_streams; ++i) {
+        AVStream* s = fmt->streams[i];
+        const int count = avformat_index_get_entries_count(s);
+        entries += count;
+        for (int n = count - 1; n >= 0; --n) {
+            const AVIndexEntry* e = avformat_index_get_entry(s, n);
+            if (e && e->pos >= 0 && e->pos + e->size <= fileSize) {
+                reached = std::max(reached, e->pos + e->size);
+                break;
+            }
+        }
+    }
+    return entries > 0 && fileSize - reached <= entries * kAviEntryBytes + kAviIndexSlack;
 }

@@ -209,6 +209,8 @@ TEST(CatalogText, SplitClockTime)
         {"1:2:3:4", 1, 2, 3},
         {"1\\:2:3:4", 0, 3, 4},  // an escaped colon does not split
         {"100:00:00", 100, 0, 0},
+        {"~01:02:03", 1, 2, 3},  // an estimate's length
+        {"~", 0, 0, 0},
     };
     for (const Case& c : cases) {
         long h = -1, m = -1, s = -1;

@@ -7,12 +7,13 @@
 
 namespace {
 
-MediaInfo Video(uint64_t width, uint64_t height, uint64_t fieldOrder)
+MediaInfo Video(uint64_t width, uint64_t height, uint64_t fieldOrder, uint64_t rate = 25)
 {
     MediaInfo m;
     m.frameWidth = width;
     m.frameHeight = height;
     m.fieldOrder = fieldOrder;
+    m.frameRate = rate;
     m.mediaLength = 4;
     m.streams.audio.end = 4;
     return m;
@@ -67,7 +68,7 @@ TEST(SourceArgs, WhatEachSourceAddsToAProfile)
         {"quoted filters stay quoted", Video(720, 576, 3), "-filter:v \"drawtext=text=\\\"a b\\\"\" -b 1k",
          "/o/a.mkv", "-filter:v \"" + deint + ",drawtext=text=\\\"a b\\\"\" -b 1k -map_metadata 0"},
         {"DVD at the source's size keeps its fields", Video(720, 576, 2), kDvd, "/o/a.vob",
-         wxString(kDvd) + " -map_metadata 0"},
+         wxString(kDvd) + " -map_metadata 0 -flags +ildct+ilme -top 1"},
         {"DVD from another size deinterlaces", Video(1920, 1080, 2), kDvd, "/o/a.vob",
          "-vcodec mpeg2video -s 720x576 -vf " + deint + ",scale=720:576,setsar=64/45 -r 25 -f dvd -map_metadata 0"},
         {"sound only: no video options", Video(720, 576, 2), kOgg, "/o/a.ogg", wxString(kOgg) + " -map_metadata 0"},
@@ -98,4 +99,70 @@ TEST(SourceArgs, WhatEachSourceAddsToAProfile)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SourceArgs::For(c.source, c.params, c.output), c.want) << c.what;
+}
+
+namespace {
+
+MediaInfo Shaped(MediaInfo m, uint64_t sarNum, uint64_t sarDen, uint64_t rotation = 0)
+{
+    m.sampleAspectNum = sarNum;
+    m.sampleAspectDen = sarDen;
+    m.rotation = rotation;
+    return m;
+}
+
+// The shipped DVD profiles' picture options.
+const char* kDvdPal = "-vcodec mpeg2video -s 720x576 -vf scale=iw*sar:ih,scale=1024:576:force_original_aspect_ratio="
+                      "decrease,pad=1024:576:-1:-1,scale=720:576,setsar=64/45 -r 25 -aspect 16:9";
+const char* kDvdNtsc = "-vcodec mpeg2video -s 720x480 -vf scale=interl=-1,format=yuv420p,scale=iw*sar:ih,scale=854:480:"
+                       "force_original_aspect_ratio=decrease,pad=854:480:-1:-1,scale=720:480,setsar=32/27 "
+                       "-r 30000/1001 -aspect 16:9";
+
+}  // namespace
+
+// An interlaced source keeps its fields only where the profile codes MPEG-2
+// at its own size and rate and every filter leaves each picture its lines;
+// the fields kept are coded and flagged as fields in the source's order.
+// Anywhere else it is deinterlaced.
+TEST(SourceArgs, FieldsKeptAreCodedAsFieldsElseDeinterlaced)
+{
+    const wxString keep = " -map_metadata 0 -flags +ildct+ilme -top ";
+    const wxString pal = kDvdPal, ntsc = kDvdNtsc;
+    const wxString deintPal = "-vcodec mpeg2video -s 720x576 -vf " + wxString(kDeint) +
+                              ",scale=iw*sar:ih,scale=1024:576:force_original_aspect_ratio=decrease,pad=1024:576:-1:-1,"
+                              "scale=720:576,setsar=64/45 -r 25 -aspect 16:9 -map_metadata 0";
+    const wxString deintNtsc = "-vcodec mpeg2video -s 720x480 -vf " + wxString(kDeint) +
+                               ",scale=interl=-1,format=yuv420p,scale=iw*sar:ih,scale=854:480:force_original_aspect_"
+                               "ratio=decrease,pad=854:480:-1:-1,scale=720:480,setsar=32/27 -r 30000/1001 -aspect 16:9 "
+                               "-map_metadata 0";
+    struct Case {
+        const char* what;
+        MediaInfo source;
+        wxString params, want;
+    } cases[] = {
+        {"PAL DV 16:9, bottom first", Shaped(Video(720, 576, 3), 64, 45), pal, pal + keep + "0"},
+        {"PAL 4:3 pillarboxed, top first", Shaped(Video(720, 576, 2), 16, 15), pal, pal + keep + "1"},
+        {"coded bottom first, shown top first", Shaped(Video(720, 576, 5), 64, 45), pal, pal + keep + "1"},
+        {"coded top first, shown bottom first", Shaped(Video(720, 576, 4), 64, 45), pal, pal + keep + "0"},
+        {"NTSC DV 16:9 fits the 854 box", Shaped(Video(720, 480, 3, 30), 32, 27), ntsc, ntsc + keep + "0"},
+        {"NTSC DV 4:3", Shaped(Video(720, 480, 3, 30), 8, 9), ntsc, ntsc + keep + "0"},
+        {"wider than the box: fitted to fewer lines", Shaped(Video(720, 480, 3, 30), 40, 27), ntsc, deintNtsc},
+        {"another rate", Shaped(Video(720, 576, 2, 30), 64, 45), pal, deintPal},
+        {"another size", Shaped(Video(720, 480, 3, 30), 32, 27), pal,
+         "-vcodec mpeg2video -s 720x576 -vf " + wxString(kDeint) +
+             ",scale=iw*sar:ih,scale=1024:576:force_original_aspect_ratio=decrease,pad=1024:576:-1:-1,"
+             "scale=720:576,setsar=64/45 -r 25 -aspect 16:9 -map_metadata 0"},
+        {"turned upside down", Shaped(Video(720, 576, 2), 64, 45, 180), pal, deintPal},
+        {"a filter whose lines are not known", Video(720, 576, 2), "-vcodec mpeg2video -s 720x576 -vf crop=720:574",
+         "-vcodec mpeg2video -s 720x576 -vf " + wxString(kDeint) + ",crop=720:574 -map_metadata 0"},
+        {"a height kept by name", Video(720, 576, 2), "-vcodec mpeg2video -s 720x576 -vf scale=w=704:h=ih,pad=720:0",
+         "-vcodec mpeg2video -s 720x576 -vf scale=w=704:h=ih,pad=720:0" + keep + "1"},
+        {"no frame size named: not on purpose", Video(720, 576, 2), "-vcodec mpeg2video -b 5000k",
+         "-vcodec mpeg2video -b 5000k -map_metadata 0 -vf " + wxString(kDeint)},
+        {"the profile's own flags and order", Video(720, 576, 3), "-c:v mpeg2video -s 720x576 -flags +cgop -top 1",
+         "-c:v mpeg2video -s 720x576 -flags +cgop+ildct+ilme -top 1 -map_metadata 0"},
+        {"progressive: nothing of fields", Shaped(Video(720, 576, 1), 64, 45), pal, pal + " -map_metadata 0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SourceArgs::For(c.source, c.params, "/o/a.mpg").utf8_string(), c.want.utf8_string()) << c.what;
 }

@@ -1,5 +1,7 @@
 #include "AppUtil.h"
 #include "FileUtil.h"
+#include "FormatCatalog.h"
+#include "MediaInfo.h"
 #include "StringUtil.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,22 @@ TEST(UtilTexts, Durations)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatDuration(c.seconds), c.text) << c.seconds;
+}
+
+// The file list's length: marked where it is only an estimate, and read
+// back whole by the run and the preview either way.
+TEST(UtilTexts, AnEstimatedLengthIsSaidAsOne)
+{
+    for (const bool estimated : {false, true}) {
+        MediaInfo info;
+        info.mediaLength = 3725;
+        info.streams.estimated = estimated;
+        const wxString text = info.DurationText();
+        EXPECT_EQ(text, estimated ? "~01:02:05" : "01:02:05");
+        long h = -1, m = -1, s = -1;
+        SplitClockTime(text, h, m, s);
+        EXPECT_EQ(h * 3600 + m * 60 + s, 3725) << text;
+    }
 }
 
 TEST(UtilTexts, ClockTimesReadBackWhatDurationsWrite)

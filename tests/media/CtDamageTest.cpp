@@ -51,7 +51,7 @@ TEST(SourceDamageTest, CountsReadAndDecodeFailuresNotDecoderNotes)
         EXPECT_EQ(SourceDamage::Reports(c.line, url), c.counts) << c.line;
 }
 
-// Lines as ffmpeg 5.1 writes them at -loglevel level+info, read in order:
+// Lines as ffmpeg 5.1 writes them at -loglevel level+verbose, read in order:
 // each message's level and context, its text as -loglevel error printed it,
 // the lines a newline in a name splits off, and the source's format.
 TEST(FfmpegLogTest, ReadsLevelsContextsAndTheSourceFormat)
@@ -116,10 +116,12 @@ TEST(FfmpegLogTest, ReadsLevelsContextsAndTheSourceFormat)
     EXPECT_EQ(log.Muxer(), "avi");
 }
 
-// Whole runs as ffmpeg 5.1 prints them at -loglevel level+info: each line's
-// class, whether an error about the output was reported (which fails a run
-// even at exit 0), the damage noted in the source, and the reason's last
-// line, the one that names the cause.
+// Whole runs as ffmpeg 5.1 prints them at -loglevel level+verbose: each
+// line's class, whether an error about the output was reported (which fails
+// a run even at exit 0), the damage noted in the source, and the reason's
+// last line, the one that names the cause. The verbose lines (the source's
+// demuxer's notes, the closing statistics naming the source and the output,
+// some between two errors) change none of these.
 TEST(FfmpegOutputTest, ClassesEachLineOnceAndNamesTheCause)
 {
     using K = FfmpegOutput::Kind;
@@ -193,12 +195,32 @@ TEST(FfmpegOutputTest, ClassesEachLineOnceAndNamesTheCause)
           {"[error] Conversion failed!", K::kOther}},
          true, "Error writing trailer of /o/clip20.mp4: No space left on device", ""},
         {"a healthy run's warnings",
-         {{in, K::kOther}, {out, K::kOutput},
+         {{"[mpegts @ 0x5600] [verbose] Skipping 0 bytes of junk at 440.", K::kOther},
+          {in, K::kOther},
+          {"[mpegts @ 0x5600] [verbose] Probe buffer size limit of 5000000 bytes reached", K::kSource},
+          {out, K::kOutput},
           {"[mp4 @ 0x5601] [warning] Non-monotonous DTS in output stream 0:1", K::kOutput},
           {"[warning] " + src + ": Non-monotonous DTS in stream 0", K::kSource},
           {"[mp4 @ 0x5601] [info] Starting second pass: moving the moov atom to the beginning of the file",
-           K::kOutput}},
+           K::kOutput},
+          {"[verbose] Input file #0 (" + src + "):", K::kOther},
+          {"[verbose]   Input stream #0:0 (video): 100 packets read (361791 bytes); 100 frames decoded; ",
+           K::kOther},
+          {"[verbose] Output file #0 (file:" + temp + "):", K::kOutput},
+          {"[verbose]   Output stream #0:0 (video): 100 frames encoded; 100 packets muxed (186858 bytes); ",
+           K::kOther}},
          false, "", ""},
+        {"the index on a full disk, the closing statistics between its errors",
+         {{in, K::kOther}, {out, K::kOutput},
+          {"[verbose] No more output streams to write to, finishing.", K::kOther},
+          {"[error] Error writing trailer of file:" + temp + ": No space left on device", K::kOutput},
+          {"[verbose] Input file #0 (" + src + "):", K::kOther},
+          {"[verbose] Output file #0 (file:" + temp + "):", K::kOutput},
+          {"[verbose]   Output stream #0:0 (video): 100 frames encoded; 100 packets muxed (186858 bytes); ",
+           K::kOther},
+          {"[AVIOContext @ 0x55b0093257c0] [verbose] Statistics: 0 bytes written, 1 seeks, 1 writeouts", K::kOther},
+          {"[error] Error closing file file:" + temp + ": No space left on device", K::kOutput}},
+         true, "Error writing trailer of /o/clip20.mp4: No space left on device", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -247,7 +269,7 @@ TEST(ConverterArgsTest, TheLogFormAndOverwriteStayTheConvertersOwn)
         "-ii \"/m/a.mp4\" -v quiet -loglevel repeat+error -y -n -vcodec mpeg4 \"-v\" \"/o/b.avi\"", output);
     EXPECT_EQ(output, "/o/b.avi");
     const std::vector<std::string> expected = {"ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-loglevel",
-                                               "level+info", "-y", "-progress", "pipe:1", "-i", "file:/m/a.mp4",
+                                               "level+verbose", "-y", "-progress", "pipe:1", "-i", "file:/m/a.mp4",
                                                "-vcodec", "mpeg4", "-v"};
     EXPECT_EQ(args, expected);
 }

@@ -2,6 +2,7 @@
 // failures, awkward names, and the quoting of command lines.
 #include "Await.h"
 #include "MediaSet.h"
+#include "NoLinkFolder.h"
 #include "QuotedArgs.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
@@ -9,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <csignal>
 #include <dirent.h>
@@ -24,6 +27,7 @@
 #include <mutex>
 #include <sched.h>
 #include <set>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -63,6 +67,16 @@ struct Progress {
     int finished = 0;
     bool finishedLast = true;
     std::atomic<int> calls{0};
+    // What the result check was given (its streams copied), and what it
+    // does: its verdict (null accepts), a file it puts under the
+    // destination's name, the name NextName gives then.
+    int checks = 0;
+    double reportedSeconds = -1;
+    std::vector<ZRCtOutputStream> streams;
+    std::string damage;
+    off_t resultSize = -1;
+    const char* verdict = nullptr;
+    std::string takeName, nextName;
 };
 
 int OnProgress(void* context, double seconds, int finished)
@@ -78,6 +92,25 @@ int OnProgress(void* context, double seconds, int finished)
     }
     ++p->calls;
     return finished ? -1 : 0;
+}
+
+const char* RecordCheck(void* context, const char* resultPath, const ZRCtRunReport* report)
+{
+    auto* p = static_cast<Progress*>(context);
+    ++p->checks;
+    p->reportedSeconds = report->seconds;
+    p->streams.assign(report->streams, report->streams + report->streamCount);
+    p->damage = report->sourceDamage;
+    struct stat st;
+    p->resultSize = stat(resultPath, &st) == 0 ? st.st_size : -1;
+    if (!p->takeName.empty())
+        WriteFile(p->takeName, "someone else's");
+    return p->verdict;
+}
+
+const char* NextName(void* context, const char*)
+{
+    return static_cast<Progress*>(context)->nextName.c_str();
 }
 
 class CtTest : public ::testing::Test {
@@ -297,6 +330,25 @@ void Age(const std::string& path, int minutes)
     times[0].tv_sec -= minutes * 60;
     times[1] = times[0];
     EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Music with a cover picture: 3 s of MP3, a PNG as its attached picture.
+bool MakeCoverMp3(const std::string& path)
+{
+    return mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=3", "-f",
+                        "lavfi", "-i", "color=red:size=64x64:duration=1", "-map", "0", "-map", "1", "-c:a",
+                        "libmp3lame", "-c:v", "png", "-disposition:v", "attached_pic", path})
+               .status == 0;
 }
 
 bool LockIsFree(const std::string& path)
@@ -575,11 +627,7 @@ TEST_F(CtTest, AnIndexThatDoesNotFitFailsAtExitZero)
 TEST_F(CtTest, TheReasonEndsWithTheLineThatNamesTheCause)
 {
     const std::string music = dir / "cover.mp3";
-    ASSERT_EQ(mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=3", "-f",
-                           "lavfi", "-i", "color=red:size=64x64:duration=1", "-map", "0", "-map", "1", "-c:a",
-                           "libmp3lame", "-c:v", "png", "-disposition:v", "attached_pic", music})
-                  .status,
-              0);
+    ASSERT_TRUE(MakeCoverMp3(music));
     EXPECT_EQ(Run(CommandLine(music, "-vcodec libx264 -acodec libvorbis -threads 1", dir / "music.ogg")),
               ZR_CT_FAILED);
     const std::string reason = ct->GetLastError(ct->handle);
@@ -628,7 +676,7 @@ TEST_F(CtTest, DamagedSourceConvertsWhatItHolds)
 // the middle of a conversion, then made into each look-alike.
 TEST_F(CtTest, RunStartRemovesOnlyAbandonedTemporaries)
 {
-    const std::vector<std::string> roles = {"stale",   "fresh",  "held",  "other-uid", "unreadable",
+    const std::vector<std::string> roles = {"stale",  "fresh",   "held",   "other-uid", "unreadable", "shared",
                                             "linked", "symlink", "folder", "later"};
     std::map<std::string, std::string> temp;  // role -> the temporary's name
     pid_t deadPid = -1;
@@ -681,7 +729,7 @@ TEST_F(CtTest, RunStartRemovesOnlyAbandonedTemporaries)
         WriteFile(dir / name, "the user's");
         Age(dir / name, old);
     }
-    for (const char* role : {"stale", "held", "other-uid", "unreadable", "linked"})
+    for (const char* role : {"stale", "held", "other-uid", "unreadable", "shared", "linked"})
         Age(at(role), old);
     if (geteuid() == 0) {
         EXPECT_EQ(chown(at("other-uid").c_str(), 65534, 65534), 0);
@@ -689,12 +737,10 @@ TEST_F(CtTest, RunStartRemovesOnlyAbandonedTemporaries)
         notTried.push_back("another user's file (needs root to make)");
         removed.insert("other-uid");
     }
-    // Root opens any file.
+    // Only an owner-only file is a temporary: a result has the usual mode,
+    // and a file that cannot be opened none.
     ASSERT_EQ(chmod(at("unreadable").c_str(), 0), 0);
-    if (geteuid() == 0) {
-        notTried.push_back("a file that cannot be opened (root opens any)");
-        removed.insert("unreadable");
-    }
+    ASSERT_EQ(chmod(at("shared").c_str(), 0644), 0);
     ASSERT_EQ(link(at("linked").c_str(), (dir / "linked-copy.avi").c_str()), 0);
     fs::rename(at("symlink"), dir / "symlink-target.avi");
     fs::create_symlink("symlink-target.avi", at("symlink"));
@@ -789,12 +835,8 @@ TEST_F(CtTest, LongAndOddNamesConvertAndFailuresNameTheDestination)
             << reason;
         EXPECT_EQ(reason.find(".mv-"), std::string::npos) << reason;
     }
-    std::vector<std::string> there;
-    for (const auto& e : fs::directory_iterator(out))
-        there.push_back(e.path().filename().string());
-    std::sort(there.begin(), there.end());
     std::sort(made.begin(), made.end());
-    EXPECT_EQ(there, made);
+    EXPECT_EQ(NamesIn(out), made);
 }
 
 namespace {
@@ -1165,4 +1207,300 @@ TEST_F(CtTest, AnMpegMuxersBufferNotesDoNotFailAGoodConversion)
     const std::string out = dir / "noise.mpg";
     EXPECT_EQ(Run(CommandLine(noise, vcd, out)), ZR_CT_DONE) << ct->GetLastError(ct->handle);
     EXPECT_TRUE(FileExists(out));
+}
+
+namespace {
+
+// Streams of every kind, 2 s: H.264 at 25 fps, a mono sound at 44.1 kHz
+// and a stereo one at 48 kHz (neither the default, so that ffmpeg picks by
+// channels), and ASS subtitles. Empty when it could not be made.
+std::string MakeManyStreams(const TempDir& dir)
+{
+    WriteFile(dir / "subs.srt", "1\n00:00:00,200 --> 00:00:00,800\nOne\n\n2\n00:00:01,000 --> 00:00:01,500\nTwo\n\n");
+    const std::string out = dir / "many.mkv";
+    const RunResult made = mvtest::Run(
+        {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-f", "lavfi",
+         "-i", "sine=f=440:r=44100:d=2", "-f", "lavfi", "-i", "sine=f=880:r=48000:d=2", "-i", dir / "subs.srt",
+         "-filter_complex", "[2]aformat=channel_layouts=stereo[st]", "-map", "0", "-map", "1", "-map", "[st]", "-map",
+         "3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-c:s", "ass", "-disposition:a:0", "0",
+         "-disposition:a:1", "0", out});
+    return made.status == 0 ? out : "";
+}
+
+// A stream of a file as ffprobe counts it.
+struct Probed {
+    char type = 0;
+    long long packets = -1;
+    long long samples = -1;  // decoded, sound only
+    int sampleRate = 0;
+    double frameRate = 0;
+};
+
+std::vector<Probed> ProbeStreams(const std::string& path)
+{
+    const RunResult listed =
+        mvtest::Run({"ffprobe", "-v", "error", "-count_packets", "-show_entries",
+                     "stream=codec_type,nb_read_packets,sample_rate,avg_frame_rate", "-of", "compact", path});
+    std::vector<Probed> streams;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::map<std::string, std::string> field;
+        std::istringstream parts(line);
+        for (std::string part; std::getline(parts, part, '|');)
+            if (part.find('=') != std::string::npos)
+                field[part.substr(0, part.find('='))] = part.substr(part.find('=') + 1);
+        Probed s;
+        const std::string type = field["codec_type"];
+        s.type = type == "attachment" ? 't' : type.empty() ? '?' : type[0];
+        s.packets = std::atoll(field["nb_read_packets"].c_str());
+        s.sampleRate = std::atoi(field["sample_rate"].c_str());
+        int num = 0, den = 0;
+        if (std::sscanf(field["avg_frame_rate"].c_str(), "%d/%d", &num, &den) == 2 && den > 0)
+            s.frameRate = double(num) / den;
+        if (s.type == 'a') {
+            const RunResult frames = mvtest::Run({"ffprobe", "-v", "error", "-select_streams",
+                                                  std::to_string(streams.size()), "-show_entries",
+                                                  "frame=nb_samples", "-of", "csv=p=0", path});
+            std::istringstream counts(frames.out);
+            s.samples = 0;
+            for (long long n = 0; counts >> n;)
+                s.samples += n;
+        }
+        streams.push_back(s);
+    }
+    return streams;
+}
+
+// The k-th stream of a type.
+const Probed* NthOfType(const std::vector<Probed>& streams, char type, int k)
+{
+    for (const Probed& s : streams)
+        if (s.type == type && k-- == 0)
+            return &s;
+    return nullptr;
+}
+
+// The longest sound frame of the encoders here (MP3's), in samples.
+const long long kLongestSoundFrame = 1152;
+
+}  // namespace
+
+// What ffmpeg reported of a run reaches the result's check: where each
+// output stream came from (ffmpeg's own choice of two sound tracks, -map
+// with a copy, -vn, a copied cover picture, filter graphs of one input and
+// of two, subtitles encoded and copied), and what each holds as ffprobe
+// counts it in the result: a copy's or a picture's packets exactly, an
+// encoder's sound frames and samples within its delay and its last frame.
+TEST_F(CtTest, TheCheckGetsWhatFfmpegReportedOfEachStream)
+{
+    const std::string many = MakeManyStreams(dir), cover = dir / "cover.mp3";
+    ASSERT_FALSE(many.empty());
+    ASSERT_TRUE(MakeCoverMp3(cover));
+    struct Out {
+        char type;
+        int file, stream;
+        bool copied;
+    };
+    const std::string encode = "-vcodec mpeg4 -acodec libmp3lame -threads 1";
+    struct Case {
+        const char* what;
+        std::string source, params, out;
+        std::vector<Out> streams;
+    } cases[] = {
+        {"ffmpeg's own choice", many, encode, "choice.mkv",
+         {{'v', 0, 0, false}, {'a', 0, 2, false}, {'s', 0, 3, false}}},
+        {"-map, a copy", many, "-map 0:v -map 0:a:1 -map 0:a:0 -vcodec mpeg4 -c:a:0 copy -c:a:1 libmp3lame -threads 1",
+         "map.mkv", {{'v', 0, 0, false}, {'a', 0, 2, true}, {'a', 0, 1, false}}},
+        {"-vn", many, "-vn -acodec libmp3lame -threads 1", "vn.mp3", {{'a', 0, 2, false}}},
+        {"a copied cover picture", cover, "-c:v copy -disposition:v:0 attached_pic -acodec libmp3lame -ac 2 -threads 1",
+         "covered.mp3", {{'v', 0, 1, true}, {'a', 0, 0, false}}},
+        {"a graph of one input", many, "-filter_complex [0:v]scale=80:60[v] -map [v] -map 0:a:0 " + encode,
+         "graph.avi", {{'v', 0, 0, false}, {'a', 0, 1, false}}},
+        {"a graph of two inputs", many, "-filter_complex [0:a:0][0:a:1]amix=inputs=2[a] -map 0:v -map [a] " + encode,
+         "amix.mkv", {{'v', 0, 0, false}, {'a', -1, -1, false}}},
+        {"all copied, subtitles too", many, "-map 0 -c copy", "copied.mkv",
+         {{'v', 0, 0, true}, {'a', 0, 1, true}, {'a', 0, 2, true}, {'s', 0, 3, true}}},
+    };
+    ct->SetResultHooks(ct->handle, RecordCheck, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        progress.checks = 0;
+        const std::string out = dir / c.out;
+        ASSERT_EQ(Run(CommandLine(c.source, c.params, out)), ZR_CT_DONE) << ct->GetLastError(ct->handle);
+        EXPECT_EQ(progress.checks, 1);
+        EXPECT_EQ(ct->GetResultPath(ct->handle), out);
+        EXPECT_EQ(progress.resultSize, off_t(fs::file_size(out))) << "the check did not see the whole result";
+        EXPECT_NEAR(progress.reportedSeconds, Duration(out), 0.25);
+        EXPECT_EQ(progress.damage, "");
+        ASSERT_EQ(progress.streams.size(), c.streams.size());
+        const std::vector<Probed> probed = ProbeStreams(out);
+        std::map<char, int> before;  // streams of each type before this one
+        for (size_t i = 0; i < c.streams.size(); ++i) {
+            SCOPED_TRACE("output stream " + std::to_string(i));
+            const ZRCtOutputStream& s = progress.streams[i];
+            const Out& want = c.streams[i];
+            EXPECT_EQ(s.type, want.type);
+            EXPECT_EQ(s.sourceFile, want.file);
+            EXPECT_EQ(s.sourceStream, want.stream);
+            EXPECT_EQ(s.copied != 0, want.copied);
+            const Probed* in = NthOfType(probed, want.type, before[want.type]++);
+            ASSERT_NE(in, nullptr) << "not in the result";
+            if (s.type == 'a' && !s.copied) {
+                // An encoder's last call flushes a frame it counts as none.
+                EXPECT_GE(in->packets - s.frames, 0);
+                EXPECT_LE(in->packets - s.frames, 2);
+                EXPECT_LE(std::llabs(in->samples - s.samples), 2 * kLongestSoundFrame) << s.samples;
+            } else {
+                EXPECT_EQ(s.frames, in->packets);
+                EXPECT_EQ(s.samples, -1);
+            }
+            EXPECT_EQ(s.sampleRate, in->sampleRate);
+            EXPECT_DOUBLE_EQ(s.frameRate, in->frameRate);
+        }
+    }
+}
+
+// The check decides before the result takes a name: one that rejects ends
+// the run as REJECTED with its reason, and nothing stays; one that accepts
+// lets the result take the destination's name, or the next free one where
+// that was taken meanwhile. GetResultPath says where the result stands.
+TEST_F(CtTest, TheCheckDecidesAndTheResultPathSaysWhereTheResultStands)
+{
+    struct Case {
+        const char* what;
+        const char* verdict;
+        bool taken;
+        int result;
+    } cases[] = {
+        {"rejected", "the result is 2 s short", false, ZR_CT_REJECTED},
+        {"accepted", nullptr, false, ZR_CT_DONE},
+        {"accepted, its name taken meanwhile", nullptr, true, ZR_CT_DONE},
+    };
+    ct->SetResultHooks(ct->handle, RecordCheck, NextName);
+    std::vector<std::string> there;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::to_string(&c - cases);
+        const std::string out = dir / (name + ".avi");
+        progress.checks = progress.finished = 0;
+        progress.verdict = c.verdict;
+        progress.takeName = c.taken ? out : "";
+        progress.nextName = dir / (name + " (2).avi");
+        const int result = Run(CommandLine(MediaPath(Media::Mp4), kFastParams, out));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(progress.checks, 1);
+        EXPECT_GT(progress.resultSize, 10000);
+        EXPECT_EQ(progress.streams.size(), 2u);
+        EXPECT_EQ(ct->GetLastError(ct->handle), std::string(c.verdict ? c.verdict : ""));
+        EXPECT_EQ(progress.finished, result == ZR_CT_DONE ? 1 : 0);
+        const std::string stands = result != ZR_CT_DONE ? "" : c.taken ? progress.nextName : out;
+        EXPECT_EQ(ct->GetResultPath(ct->handle), stands);
+        if (c.taken) {
+            EXPECT_EQ(ReadFile(out), "someone else's");
+            there.push_back(name + ".avi");
+        }
+        if (!stands.empty()) {
+            EXPECT_NEAR(Duration(stands), 4.0, 0.3);
+            there.push_back(stands.substr(dir.path().size() + 1));
+        }
+    }
+    EXPECT_EQ(Leftovers(there), std::vector<std::string>());
+}
+
+// A folder whose file system can neither rename without replacing nor make
+// hard links (some FUSE and network mounts) cannot name a result without
+// risking another file: the checked result stays, complete, under its
+// temporary name, which GetResultPath and the reason give, with a result's
+// mode (read-only where the umask leaves only the owner's bits). Each runs
+// in a program of its own that has ended since; a later run of files into
+// the folder, with the files' times set back, leaves them while it removes
+// a real abandoned temporary beside them. Where links work, the result
+// takes its name through one.
+TEST_F(CtTest, AResultTheFolderCannotNameStaysAndIsNeverTakenForATemporary)
+{
+    const std::string out = dir / "out";
+    fs::create_directory(out);
+    struct Case {
+        const char* what;
+        int linkError;  // 0: links work
+        mode_t umask;
+        int result;
+        mode_t mode;
+    } cases[] = {
+        {"no rename that keeps a file, links", 0, 022, ZR_CT_DONE, 0644},
+        {"neither (EPERM)", EPERM, 022, ZR_CT_UNNAMED, 0644},
+        {"neither (EXDEV), an owner-only umask", EXDEV, 077, ZR_CT_UNNAMED, 0400},
+    };
+    std::vector<std::string> stay;
+    std::map<std::string, uintmax_t> sizes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = std::to_string(&c - cases) + ".avi";
+        const std::string line = CommandLine(MediaPath(Media::Mp4), kFastParams, out + "/" + name);
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            umask(c.umask);
+            NoLinkFolder noLinks(out, c.linkError);
+            ConverterService* s = ZRCreateCtService();
+            ConverterInstance* converter = s->CreateInstance();
+            converter->SetProgressCallback(converter->handle, [](void*, double, int) { return 0; });
+            const int result = converter->Run(converter->handle, line.c_str());
+            SendText(report[1], std::to_string(result));
+            SendText(report[1], converter->GetResultPath(converter->handle));
+            SendText(report[1], converter->GetLastError(converter->handle));
+            _exit(0);
+        }
+        ASSERT_GT(child, 0);
+        close(report[1]);
+        const std::string result = ReceiveText(report[0]), path = ReceiveText(report[0]),
+                          reason = ReceiveText(report[0]);
+        close(report[0]);
+        waitpid(child, nullptr, 0);
+        ASSERT_EQ(result, std::to_string(c.result)) << reason;
+        if (c.result == ZR_CT_DONE) {
+            EXPECT_EQ(path, out + "/" + name);
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_EQ(path.rfind(out + "/.mv-" + std::to_string(child) + "-", 0), 0u) << path;
+            EXPECT_EQ(reason, "the folder " + out + " cannot give the converted file the name " + name +
+                                  " without the risk of replacing another file there (its file system has no "
+                                  "rename that keeps an existing file, and no hard links: " +
+                                  std::strerror(c.linkError) + "); the converted file is kept as " + path);
+            EXPECT_FALSE(fs::exists(out + "/" + name));
+        }
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_NEAR(Duration(path), Duration(MediaPath(Media::Mp4)), 0.3);
+        stay.push_back(fs::path(path).filename().string());
+        sizes[path] = fs::file_size(path);
+    }
+
+    // A real abandoned temporary: its writer killed while converting.
+    const pid_t writer =
+        StartConverterProgram(CommandLine(MediaPath(Media::Long), kFastParams, out + "/gone.avi"), true);
+    ASSERT_GT(writer, 0);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    const std::string writers = ".mv-" + std::to_string(writer) + "-";
+    ASSERT_TRUE(Await::Until([&] { return ProcessesMentioning(writers).empty(); }));
+    std::string abandoned;
+    for (const auto& e : fs::directory_iterator(out))
+        if (e.path().filename().string().rfind(writers, 0) == 0)
+            abandoned = e.path().string();
+    ASSERT_FALSE(abandoned.empty());
+    for (const auto& e : fs::directory_iterator(out))
+        Age(e.path().string(), 11);
+
+    ct->SetProgressCallback(ct->handle, OnProgress);
+    ASSERT_EQ(Run(CommandLine(MediaPath(Media::Mp4), kFastParams, out + "/later.avi")), ZR_CT_DONE);
+    EXPECT_FALSE(fs::exists(abandoned)) << "the abandoned temporary stays";
+    stay.push_back("later.avi");
+    std::sort(stay.begin(), stay.end());
+    EXPECT_EQ(NamesIn(out), stay);
+    for (const auto& [path, size] : sizes)
+        EXPECT_EQ(fs::exists(path) ? fs::file_size(path) : 0, size) << path;
 }

@@ -61,15 +61,18 @@ TEST(FileNameBytes, ALatin1NameIsKeptFromTheListingToTheOutput)
 
     // Converted, the output named with the same bytes.
     ConvertJob convert;
-    convert.durations.Add(4);
-    convert.inputs.Add(path);
-    convert.params.Add("-vcodec mpeg4 -acodec libmp3lame");
-    convert.outputs.Add(wxString::FromUTF8(dir.path()) + "/" + fields[3] + ".avi");
+    ConvertTask task;
+    task.input = path;
+    task.profile = "-vcodec mpeg4 -acodec libmp3lame";
+    task.output = wxString::FromUTF8(dir.path()) + "/" + fields[3] + ".avi";
+    task.source = *records[0];
+    convert.tasks.push_back(task);
     convert.status = 2;
     RunConvertJob(&convert);
     convert.WaitForEnd();
     const std::string output = dir / "caf\xe9 \xe0 la cr\xe8me.avi";
     EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(convert.tasks[0].outcome.kind, TaskOutcome::kConverted) << convert.tasks[0].outcome.reason;
     EXPECT_EQ(mvtest::Probe(output, "stream=codec_name", "v:0"), "mpeg4");
     for (MediaInfo* r : records)
         delete r;

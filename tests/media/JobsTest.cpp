@@ -8,6 +8,7 @@
 #include "FormatCatalog.h"
 #include "ImportJob.h"
 #include "JobServices.h"
+#include "LookAlikes.h"
 #include "MediaInfo.h"
 #include "MediaSet.h"
 #include "RowText.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -404,11 +406,35 @@ protected:
     void AddTasks(int n, int duration = 200)
     {
         for (int i = 0; i < n; ++i) {
-            job->durations.Add(duration);
-            job->inputs.Add(wxString::Format("/in/%d.mp4", i));
-            job->params.Add("-vcodec mpeg4");
-            job->outputs.Add(wxString::Format("/out/%d.avi", i));
+            ConvertTask task;
+            task.input = wxString::Format("/in/%d.mp4", i);
+            task.profile = "-vcodec mpeg4";
+            task.output = wxString::Format("/out/%d.avi", i);
+            task.source.streams.length = duration;
+            job->tasks.push_back(task);
         }
+    }
+    // Each task's outcome, and what it says.
+    std::vector<TaskOutcome::Kind> Kinds() const
+    {
+        std::vector<TaskOutcome::Kind> kinds;
+        for (const ConvertTask& t : job->tasks)
+            kinds.push_back(t.outcome.kind);
+        return kinds;
+    }
+    std::vector<std::string> Reasons() const
+    {
+        std::vector<std::string> reasons;
+        for (const ConvertTask& t : job->tasks)
+            reasons.push_back(t.outcome.reason.utf8_string());
+        return reasons;
+    }
+    std::vector<std::string> Notes() const
+    {
+        std::vector<std::string> notes;
+        for (const ConvertTask& t : job->tasks)
+            notes.push_back(t.outcome.note.utf8_string());
+        return notes;
     }
     void Start()
     {
@@ -465,13 +491,15 @@ TEST_F(ConvertJobTest, TasksRunInOrderWithTheirCommandLinesAndPercents)
     ct.script = {{{50, 100}, ZR_CT_DONE}, {{199.9}, ZR_CT_DONE}};
     InstallScriptedConverter(ct);
     AddTasks(2);
-    job->inputs[1] = "/in/q\"uo\\te.mp4";
+    job->tasks[1].input = "/in/q\"uo\\te.mp4";
     ct.released = 2;
     Start();
     WaitFinished();
     ASSERT_EQ(ct.lines.size(), 2u);
-    EXPECT_EQ(ct.lines[0], "-ii \"/in/0.mp4\" -vcodec mpeg4 \"/out/0.avi\" ");
-    EXPECT_EQ(ct.lines[1], "-ii \"/in/q\\\"uo\\\\te.mp4\" -vcodec mpeg4 \"/out/1.avi\" ");
+    // The profile's options, with the source's tags kept.
+    EXPECT_EQ(ct.lines[0], "-ii \"/in/0.mp4\" -vcodec mpeg4 -map_metadata 0 \"/out/0.avi\" ");
+    EXPECT_EQ(ct.lines[1], "-ii \"/in/q\\\"uo\\\\te.mp4\" -vcodec mpeg4 -map_metadata 0 \"/out/1.avi\" ");
+    EXPECT_EQ(job->tasks[1].params, "-vcodec mpeg4 -map_metadata 0");
     std::vector<Cell> expected = {{2169, 25, 0, 2, 0}, {2169, 50, 0, 2, 0}, {2169, 100, 0, 2, 0},
                                   {2169, 99, 1, 2, 0}, {2169, 100, 1, 2, 0}};
     EXPECT_EQ(Cells(), expected);
@@ -627,14 +655,18 @@ TEST_F(ConvertJobTest, RealConversionsThroughTheConverter)
         {MediaPath(Media::Mp4), MediaPath(Media::Mp4)},    // its own destination
     };
     for (const auto& t : tasks) {
-        job->durations.Add(4);
-        job->inputs.Add(wxString::FromUTF8(t.in));
-        job->params.Add("-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1");
-        job->outputs.Add(wxString::FromUTF8(t.out));
+        ConvertTask task;
+        task.input = wxString::FromUTF8(t.in);
+        task.profile = "-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1";
+        task.output = wxString::FromUTF8(t.out);
+        task.source.streams.length = 4;
+        job->tasks.push_back(task);
     }
     Start();
     WaitFinished();
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(Kinds(), (std::vector<TaskOutcome::Kind>{TaskOutcome::kFailed, TaskOutcome::kConverted,
+                                                       TaskOutcome::kFailed, TaskOutcome::kFailed}));
     std::vector<int> hundreds;
     for (const Cell& c : Cells())
         if (c.status == ProgressTarget::STATUS_PROGRESS && c.percent == 100 &&
@@ -651,12 +683,11 @@ TEST_F(ConvertJobTest, RealConversionsThroughTheConverter)
 
 namespace {
 
-// A file that ends short of its source while the converter reports damage
-// in it fails with how far it got; one that ends as short without such a
-// report, or with a report but whole, does not; a failed file carries the
-// converter's reason; all are reported after their last percent, and only
-// the damaged source is marked so.
-TEST_F(ConvertJobTest, ShortAndFailedFilesCarryTheirReasons)
+// A file converted clearly short of what its source lists is converted all
+// the same, with a note that gives the figures, whatever ffmpeg reported of
+// damage on the way; a failed file carries the converter's reason; all are
+// reported after their last percent.
+TEST_F(ConvertJobTest, ShortConversionsAreNotedAndFailuresCarryTheirReasons)
 {
     ct.script = {{{3.0}, ZR_CT_DONE, 3.0, "", "partial file"}, {{}, ZR_CT_FAILED, -1, "line one\nboom"},
                  {{9.5}, ZR_CT_DONE, 9.5, "", "partial file"}, {{}, ZR_CT_FAILED},
@@ -666,140 +697,41 @@ TEST_F(ConvertJobTest, ShortAndFailedFilesCarryTheirReasons)
     ct.released = 5;
     Start();
     WaitFinished();
-    EXPECT_EQ(job->failures, (std::vector<wxString>{"source damaged: 3.0 of 10.0 s converted",
-                                                    "line one\nboom", "", "the conversion failed", ""}));
-    EXPECT_EQ(job->damaged, (std::vector<unsigned char>{1, 0, 0, 0, 0}));
-    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(Kinds(), (std::vector<TaskOutcome::Kind>{TaskOutcome::kConverted, TaskOutcome::kFailed,
+                                                       TaskOutcome::kConverted, TaskOutcome::kFailed,
+                                                       TaskOutcome::kConverted}));
+    EXPECT_EQ(Reasons(), (std::vector<std::string>{"", "line one\nboom", "", "the conversion failed", ""}));
+    EXPECT_EQ(Notes(), (std::vector<std::string>{"holds 3.0 s of the 10.0 s it lists", "", "",
+                                                 "", "holds 3.0 s of the 10.0 s it lists"}));
+    EXPECT_EQ(job->tasks[0].outcome.damage, "partial file");
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), (std::vector<int>{1, 3}));
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_NOTE), (std::vector<int>{0, 4}));
     const std::vector<Cell> cells = Cells();
     ASSERT_GE(cells.size(), 3u);
     EXPECT_EQ(cells[1], (Cell{2169, 100, 0, 2, 0}));
-    EXPECT_EQ(cells[2], (Cell{2169, 0, 0, 2, ProgressTarget::STATUS_FAILED}));
+    EXPECT_EQ(cells[2], (Cell{2169, 100, 0, 2, ProgressTarget::STATUS_NOTE}));
 }
 
-// The media record of a file, as the import job reads it from the player.
+// The media record of a file, as the import job reads it from the player:
+// its size and time noted first.
 MediaInfo ProbedRecord(const std::string& path)
 {
     MediaInfo info;
-    PlayerInstance* py = AppServices::Player();
-    void* dict = py && py->GetMediaInfo ? py->GetMediaInfo(path.c_str()) : nullptr;
-    info.ReadDictionary(dict);
-    if (dict)
-        plist_free(static_cast<plist_t>(dict));
+    info.ProbeFile(wxString::FromUTF8(path));
     return info;
 }
 
-// A file fails as damaged only when ffmpeg reported damage in it and the
-// result ends short of the streams the profile keeps, measured by the
-// progress or, for a gap in the middle, by the result's own streams;
-// sources that end early or begin late by nature, and lengths guessed from
-// the bit rate, pass. Each task
-// is measured as the run dialog measures it: the file list's length and the
-// probe's stream lengths.
-TEST_F(ConvertJobTest, OnlyReportedDamageWithAShortResultFailsAFile)
+// Fills the job's task as the run dialog does: the profile's own options
+// and the import's record.
+void AddProbedTask(ConvertJob& job, const std::string& in, const wxString& profile, const std::string& out)
 {
-    InstallRealServices();
-    TempDir dir;
-    const wxString mp3 = "-vn -sn -acodec libmp3lame -ab 128k -ar 44100 -ac 2 -threads 1";
-    const wxString video = "-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1";
-    struct Case {
-        const char* what;
-        Media source;
-        wxString params;
-        std::string out;
-        double outSeconds;  // the result's length; < 0: a damaged source's share
-    } cases[] = {
-        {"sound ends before the picture", Media::ShortSound, mp3, "short-sound.mp3", 8.0},
-        {"the same with the picture", Media::ShortSound, video, "short-sound.avi", 20.0},
-        {"VBR MP3 without a Xing header", Media::VbrMp3, mp3, "vbr.mp3", 30.0},
-        {"VBR ADTS AAC", Media::VbrAdts, mp3, "vbr-aac.mp3", 30.0},
-        {"truncated MP4", Media::Damaged, video, "damaged.avi", -1},
-        {"truncated MP4, sound only", Media::Damaged, mp3, "damaged.mp3", -1},
-        {"healthy MP4", Media::Mp4, video, "healthy.avi", 4.0},
-        {"MKV damaged in its middle", Media::Corrupted, video, "corrupted.avi", -1},
-        {"the same, sound only", Media::Corrupted, mp3, "corrupted.mp3", -1},
-        {"sound that starts late", Media::LateSound, mp3, "late-sound.mp3", 2.5},
-    };
-    for (const Case& c : cases) {
-        const MediaInfo info = ProbedRecord(MediaPath(c.source));
-        job->durations.Add(int(info.mediaLength));
-        job->lengths.push_back(ConvertReport::LengthsOf(info));
-        job->inputs.Add(wxString::FromUTF8(MediaPath(c.source)));
-        job->params.Add(c.params);
-        job->outputs.Add(wxString::FromUTF8(dir / c.out));
-    }
-    // The sources show what the verdict must see through.
-    const ConvertReport::SourceLengths& shortSound = job->lengths[0];
-    EXPECT_NEAR(shortSound.video, 20.0, 0.1);
-    EXPECT_NEAR(shortSound.audio, 8.0, 0.1);
-    for (size_t k : {2, 3}) {
-        EXPECT_TRUE(job->lengths[k].estimated) << cases[k].what;
-        EXPECT_GT(job->durations[k], 2 * 30) << cases[k].what;
-    }
-    EXPECT_FALSE(job->lengths[4].estimated);
-    EXPECT_EQ(job->durations[4], 10);
-
-    Start();
-    WaitFinished();
-    ASSERT_EQ(job->failures.size(), std::size(cases));
-    ASSERT_EQ(job->damaged.size(), std::size(cases));
-    std::vector<int> failed;
-    for (size_t k = 0; k < std::size(cases); ++k) {
-        const Case& c = cases[k];
-        SCOPED_TRACE(c.what);
-        const std::string out = dir / c.out;
-        ASSERT_TRUE(FileExists(out)) << "the result is kept";
-        const double seconds = std::stod(Probe(out, "format=duration"));
-        if (c.outSeconds >= 0) {
-            EXPECT_EQ(job->failures[k].utf8_string(), "");
-            EXPECT_FALSE(job->damaged[k]);
-            EXPECT_NEAR(seconds, c.outSeconds, 0.5);
-            continue;
-        }
-        failed.push_back(int(k));
-        double converted = 0;
-        EXPECT_EQ(std::sscanf(job->failures[k].utf8_str(), "source damaged: %lf of 10.0 s converted",
-                              &converted), 1) << job->failures[k];
-        EXPECT_GT(converted, 1.0);
-        EXPECT_LT(converted, 6.0);
-        EXPECT_TRUE(job->damaged[k]);
-        // The stream that came out short says how much was converted.
-        double shortest = seconds;
-        for (const char* stream : {"v:0", "a:0"}) {
-            const std::string length = Probe(out, "stream=duration", stream);
-            if (!length.empty() && length != "N/A")
-                shortest = std::min(shortest, std::stod(length));
-        }
-        EXPECT_NEAR(shortest, converted, 0.5);
-    }
-    EXPECT_EQ(failed, (std::vector<int>{4, 5, 7, 8}));
-    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), failed);
+    ConvertTask task;
+    task.input = wxString::FromUTF8(in);
+    task.profile = profile;
+    task.output = wxString::FromUTF8(out);
+    task.source = ProbedRecord(in);
+    job.tasks.push_back(task);
 }
-
-// The first 30 % of a 10 s MP4 with its index in front: ffmpeg succeeds on
-// what it holds, the job reports it failed and the shorter result stays.
-TEST_F(ConvertJobTest, DamagedSourceFailsAndKeepsItsShorterOutput)
-{
-    InstallRealServices();
-    TempDir dir;
-    job->durations.Add(10);
-    job->inputs.Add(wxString::FromUTF8(MediaPath(Media::Damaged)));
-    job->params.Add("-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1");
-    job->outputs.Add(wxString::FromUTF8(dir / "damaged.avi"));
-    Start();
-    WaitFinished();
-    ASSERT_EQ(job->failures.size(), 1u);
-    double converted = 0;
-    EXPECT_EQ(std::sscanf(job->failures[0].utf8_str(), "source damaged: %lf of 10.0 s converted",
-                          &converted), 1) << job->failures[0];
-    EXPECT_GT(converted, 1.0);
-    EXPECT_LT(converted, 5.0);
-    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>{0});
-    EXPECT_TRUE(FileExists(dir / "damaged.avi"));
-}
-
-}  // namespace
-
-namespace {
 
 bool Ffmpeg(std::vector<std::string> args)
 {
@@ -813,15 +745,160 @@ void CopyTail(const std::string& from, size_t skip, const std::string& to)
     WriteFile(to, ReadFile(from).substr(skip));
 }
 
-// Fills the job's task as the run dialog does: the probe's lengths.
-void AddProbedTask(ConvertJob& job, const std::string& in, const wxString& params, const std::string& out)
+double Seconds(const std::string& path)
 {
-    const MediaInfo info = ProbedRecord(in);
-    job.durations.Add(int(info.mediaLength));
-    job.lengths.push_back(ConvertReport::LengthsOf(info));
-    job.inputs.Add(wxString::FromUTF8(in));
-    job.params.Add(params);
-    job.outputs.Add(wxString::FromUTF8(out));
+    const std::string text = Probe(path, "format=duration");
+    return text.empty() || text == "N/A" ? 0 : std::atof(text.c_str());
+}
+
+// Where the file's last packet ends, by ffprobe reading every packet: what
+// it holds, whatever its header states.
+double PacketsEnd(const std::string& path)
+{
+    const RunResult r = Run({"ffprobe", "-v", "error", "-show_entries", "packet=pts_time,duration_time", "-of",
+                             "csv=p=0", path});
+    double end = 0;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t comma = line.find(',');
+        const double pts = std::atof(line.substr(0, comma).c_str());
+        const double duration = comma == std::string::npos ? 0 : std::atof(line.substr(comma + 1).c_str());
+        end = std::max(end, pts + duration);
+    }
+    return end;
+}
+
+// Sources whose streams end early or begin late by nature, lengths guessed
+// from the bit rate, and sources damaged before they were added: each is
+// converted, its result stays under its name, and only a result that holds
+// clearly less than the source lists says so, with the figures.
+TEST_F(ConvertJobTest, WhatTheSourceHoldsIsConvertedAndAShortfallIsSaid)
+{
+    InstallRealServices();
+    TempDir dir;
+    const wxString mp3 = "-vn -sn -acodec libmp3lame -ab 128k -ar 44100 -ac 2 -threads 1";
+    const wxString video = "-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1";
+    struct Case {
+        const char* what;
+        Media source;
+        wxString params;
+        std::string out;
+        double outSeconds;  // the result's length; < 0: less than listed, said
+    } cases[] = {
+        {"sound ends before the picture", Media::ShortSound, mp3, "short-sound.mp3", 8.0},
+        {"the same with the picture", Media::ShortSound, video, "short-sound.avi", 20.0},
+        {"VBR MP3 without a Xing header", Media::VbrMp3, mp3, "vbr.mp3", 30.0},
+        {"VBR ADTS AAC", Media::VbrAdts, mp3, "vbr-aac.mp3", 30.0},
+        {"truncated MP4", Media::Damaged, video, "damaged.avi", -1},
+        {"truncated MP4, sound only", Media::Damaged, mp3, "damaged.mp3", -1},
+        {"healthy MP4", Media::Mp4, video, "healthy.avi", 4.0},
+        {"MKV damaged in its middle", Media::Corrupted, video, "corrupted.avi", -1},
+        {"the same, sound only", Media::Corrupted, mp3, "corrupted.mp3", -1},
+        {"sound that starts late", Media::LateSound, mp3, "late-sound.mp3", 2.5},
+    };
+    for (const Case& c : cases)
+        AddProbedTask(*job, MediaPath(c.source), c.params, dir / c.out);
+    Start();
+    WaitFinished();
+    ASSERT_EQ(job->tasks.size(), std::size(cases));
+    std::vector<int> noted;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const TaskOutcome& out = job->tasks[k].outcome;
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(out.kind, TaskOutcome::kConverted) << out.reason;
+        const std::string result = dir / c.out;
+        ASSERT_TRUE(FileExists(result)) << "the result is kept";
+        const double seconds = Seconds(result);
+        if (c.outSeconds >= 0) {
+            EXPECT_EQ(out.note.utf8_string(), "");
+            EXPECT_NEAR(seconds, c.outSeconds, 0.5);
+            continue;
+        }
+        noted.push_back(int(k));
+        double holds = 0;
+        EXPECT_EQ(std::sscanf(out.note.utf8_str(), "holds %lf s of the 10.0 s it lists", &holds), 1) << out.note;
+        EXPECT_GT(holds, 1.0);
+        EXPECT_LT(holds, 6.0);
+        EXPECT_NEAR(PacketsEnd(result), holds, 0.5);
+        EXPECT_NE(out.damage, "") << "what ffmpeg reported goes to the log";
+    }
+    EXPECT_EQ(noted, (std::vector<int>{4, 5, 7, 8}));
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_NOTE), noted);
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
+}
+
+// Look-alikes through the real ffmpeg, with a profile like the first shown
+// (its picture smaller, to be quick) and "MP3 192 kbps": files whose
+// headers state less or more than they hold, files joined end to end, two
+// sound tracks of different lengths, music with cover art whole and cut, a
+// download and a recorder's file cut short, a clock that jumps, raw streams.
+// Every good file converts and keeps its result under its name; only one
+// whose result holds clearly less than it lists says so, with the figures.
+TEST_F(ConvertJobTest, LookAlikesConvertWholeAndSayWhatTheyHold)
+{
+    InstallRealServices();
+    ASSERT_TRUE(MakeAllLookAlikes());
+    TempDir dir;
+    const wxString video = "-vcodec libx264 -preset ultrafast -pix_fmt yuv420p -vf scale=-2:120 -b 500k -acodec aac "
+                           "-ab 192k -ar 44100 -ac 2 -sn -movflags +faststart -threads 2";
+    const wxString mp3 = "-vn -sn -acodec libmp3lame -ab 192k -ar 44100 -ac 2";
+    using L = LookAlike;
+    struct Case {
+        L kind;
+        bool sound;       // converted with the MP3 profile, else the video one
+        double converted;  // what the result holds, seconds
+        double lists;      // what the note gives as listed; 0: no note
+    } cases[] = {
+        {L::MkvStatesLess, false, 10, 0},    {L::MkvStatesLess, true, 10, 0},
+        {L::MkvStatesMore, false, 10, 30},   {L::MkvStatesMore, true, 10, 30},
+        {L::Mp4StatesLess, false, 10, 0},    {L::Mp4StatesLess, true, 10, 0},
+        {L::Mp4StatesMore, false, 10, 30},   {L::Mp4StatesMore, true, 10, 30},
+        {L::AviStatesLess, false, 10, 0},    {L::AviStatesLess, true, 10, 0},
+        {L::AviStatesMore, false, 10, 30},   {L::AviStatesMore, true, 10, 30},
+        {L::FlacStatesLess, true, 10, 0},    {L::FlacStatesMore, true, 10, 30},
+        {L::Mp3StatesLess, true, 10, 0},     {L::Mp3StatesMore, true, 10, 30},
+        {L::JoinedMp3, true, 16, 0},         {L::ChainedOpus, true, 16, 0},
+        {L::ChainedTheora, false, 10, 16},   {L::TsClockRestart, false, 16, 0},
+        {L::TsClockRestart, true, 16, 0},    {L::TsClockJump, false, 16, 0},
+        {L::TsClockJump, true, 16, 0},       {L::Mp4UnequalTracks, true, 20, 0},
+        {L::Mp4UnequalTracks, false, 20, 0}, {L::Mp3Cover, true, 30, 0},
+        {L::Mp3Cover, false, 30, 0},         {L::Mp3CoverCut, true, 18, 30},
+        {L::Mp3CoverCut, false, 18, 30},     {L::MkvCut, false, 115.2, 120},
+        {L::FragmentedCut, false, 12, 0},
+        {L::FragmentedStatedCut, false, 12, 20},
+        {L::RawMpeg2, false, 40, 0},         {L::RawH264, false, 20, 0},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const std::string out = dir / (std::to_string(k) + "-" + NameOf(c.kind) + (c.sound ? ".mp3" : ".mp4"));
+        AddProbedTask(*job, LookAlikePath(c.kind), c.sound ? mp3 : video, out);
+    }
+    Start();
+    WaitFinished();
+    ASSERT_EQ(job->tasks.size(), std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        const ConvertTask& task = job->tasks[k];
+        const TaskOutcome& out = task.outcome;
+        SCOPED_TRACE(std::string(NameOf(c.kind)) + (c.sound ? " to MP3" : " to MP4"));
+        EXPECT_EQ(out.kind, TaskOutcome::kConverted) << out.reason;
+        ASSERT_TRUE(FileExists(task.output.utf8_string())) << "the result stays under its name";
+        const double seconds = Seconds(task.output.utf8_string());
+        EXPECT_NEAR(seconds, c.converted, 1.0);
+        EXPECT_NEAR(out.converted, seconds, 1.0);
+        if (!c.lists) {
+            EXPECT_EQ(out.note.utf8_string(), "");
+            continue;
+        }
+        double holds = 0, lists = 0;
+        ASSERT_EQ(std::sscanf(out.note.utf8_str(), "holds %lf s of the %lf s it lists", &holds, &lists), 2)
+            << out.note;
+        EXPECT_NEAR(holds, seconds, 1.0);
+        EXPECT_NEAR(lists, c.lists, 0.6);
+    }
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
 }
 
 // Good conversions that look short, or whose lengths are only guessed,
@@ -868,6 +945,7 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         {"TS without a key frame first, to MP4", late, mp4, "late.mp4", 18.5},
         {"TS without a key frame first, to Matroska", late, mkv, "late.mkv", 18.5},
         {"a profile that keeps 5 s", clip, "-t 5 " + avi, "five.avi", 5},
+        {"a profile that starts at 15 s", clip, "-ss 15 " + avi, "last-five.avi", 5},
         {"VBR MP3 without a Xing header", MediaPath(Media::VbrMp3), mp3, "vbr.mp3", 30},
         {"VBR ADTS AAC", MediaPath(Media::VbrAdts), mp3, "vbr-aac.mp3", 30},
     };
@@ -875,20 +953,21 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         AddProbedTask(*job, c.in, c.params, dir / c.out);
     Start();
     WaitFinished();
-    ASSERT_EQ(job->failures.size(), std::size(cases));
+    ASSERT_EQ(job->tasks.size(), std::size(cases));
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(job->failures[k].utf8_string(), "");
+        EXPECT_EQ(job->tasks[k].outcome.kind, TaskOutcome::kConverted) << job->tasks[k].outcome.reason;
+        EXPECT_EQ(job->tasks[k].outcome.note.utf8_string(), "");
         const std::string out = dir / c.out;
         ASSERT_TRUE(FileExists(out));
-        EXPECT_NEAR(std::stod(Probe(out, "format=duration")), c.seconds, 0.6);
+        EXPECT_NEAR(Seconds(out), c.seconds, 0.6);
     }
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
 }
 
-// Sources given options of their own, as the run dialog gives them (music
-// with its cover, interlaced video), pass the result's check.
+// Sources given options of their own by the run (music with its cover,
+// interlaced video) pass the result's check: nothing switches it off.
 TEST_F(ConvertJobTest, SourcesWithOptionsOfTheirOwnPass)
 {
     InstallRealServices();
@@ -905,14 +984,19 @@ TEST_F(ConvertJobTest, SourcesWithOptionsOfTheirOwnPass)
     const std::pair<std::string, wxString> tasks[] = {{song, mp4}, {song, mp3}, {tape, mp4}};
     for (size_t k = 0; k < std::size(tasks); ++k) {
         const std::string out = dir / ("out" + std::to_string(k) + (tasks[k].second == mp3 ? ".mp3" : ".mp4"));
-        const wxString params = SourceArgs::For(ProbedRecord(tasks[k].first), tasks[k].second, out);
-        AddProbedTask(*job, tasks[k].first, params, out);
+        AddProbedTask(*job, tasks[k].first, tasks[k].second, out);
     }
     Start();
     WaitFinished();
-    ASSERT_EQ(job->failures.size(), std::size(tasks));
-    for (size_t k = 0; k < std::size(tasks); ++k)
-        EXPECT_EQ(job->failures[k].utf8_string(), "") << job->params[k];
+    ASSERT_EQ(job->tasks.size(), std::size(tasks));
+    for (const ConvertTask& t : job->tasks) {
+        EXPECT_EQ(t.outcome.kind, TaskOutcome::kConverted) << t.params << ": " << t.outcome.reason;
+        EXPECT_EQ(t.outcome.note.utf8_string(), "") << t.params;
+    }
+    // The run's own options were given: the still picture, the cover, the deinterlacer.
+    EXPECT_NE(job->tasks[0].params.Find("loop="), wxNOT_FOUND) << job->tasks[0].params;
+    EXPECT_NE(job->tasks[1].params.Find("attached_pic"), wxNOT_FOUND) << job->tasks[1].params;
+    EXPECT_NE(job->tasks[2].params.Find("bwdif"), wxNOT_FOUND) << job->tasks[2].params;
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
 }
 
@@ -938,11 +1022,13 @@ private:
     std::string saved_;
 };
 
-// A 20 s source cut to half its bytes converts what it holds: the result
-// says how much, and stays where ffmpeg called the source damaged. A result
-// that ends short without a word from ffmpeg, or does not open, fails with
-// what was measured and never stands under the destination's name,
-// whatever ffmpeg's exit status.
+// A stand-in's report that it converted 20 s.
+const char* const kSaysTwentySeconds = "printf 'out_time_ms=20000000\\nprogress=end\\n'; ";
+
+// A result is weighed against what ffmpeg reported converting, before it
+// takes its name: one that ends short of it, or does not open, never
+// stands under the destination's name, whatever ffmpeg's exit status. A
+// source cut before its task began is converted as it is then.
 TEST_F(ConvertJobTest, AResultIsMeasuredBeforeItTakesItsName)
 {
     InstallRealServices();
@@ -954,27 +1040,20 @@ TEST_F(ConvertJobTest, AResultIsMeasuredBeforeItTakesItsName)
     ASSERT_TRUE(MakeClip(avi20, 20, {"-c:v", "mpeg4", "-threads", "1", "-c:a", "libmp3lame"}));
     ASSERT_TRUE(MakeClip(clip10, 10, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
     for (const std::string& whole : {ts, avi20}) {
-        AddProbedTask(*job, whole, mp4, dir / ("whole-" + fs::path(whole).filename().string() + ".mp4"));
+        AddProbedTask(*job, whole, mp4, dir / ("cut-" + fs::path(whole).filename().string() + ".mp4"));
         WriteFile(whole, ReadFile(whole).substr(0, fs::file_size(whole) / 2));
-        job->outputs.Last() = wxString::FromUTF8(dir / ("cut-" + fs::path(whole).filename().string() + ".mp4"));
     }
     Start();
     WaitFinished();
-    ASSERT_EQ(job->failures.size(), 2u);
-    for (size_t k = 0; k < 2; ++k) {
-        SCOPED_TRACE(job->outputs[k]);
-        // Whether ffmpeg says a word of the damage depends on where the cut
-        // falls; only with one does the shorter result stay.
-        const std::string failure = job->failures[k].utf8_string();
-        const std::string damagedHead = "source damaged: ";
-        const bool damaged = failure.rfind(damagedHead, 0) == 0;
-        double converted = 0;
-        EXPECT_EQ(std::sscanf(failure.c_str() + (damaged ? damagedHead.size() : 0), "%lf of 20.0 s converted",
-                              &converted), 1) << failure;
-        EXPECT_GT(converted, 7.0);
-        EXPECT_LT(converted, 13.0);
-        EXPECT_EQ(bool(job->damaged[k]), damaged);
-        EXPECT_EQ(FileExists(job->outputs[k].utf8_string()), damaged);
+    ASSERT_EQ(job->tasks.size(), 2u);
+    for (const ConvertTask& t : job->tasks) {
+        SCOPED_TRACE(t.output);
+        // Probed again as its task began: what it holds now is all there is.
+        EXPECT_EQ(t.outcome.kind, TaskOutcome::kConverted) << t.outcome.reason;
+        EXPECT_GT(t.outcome.converted, 7.0);
+        EXPECT_LT(t.outcome.converted, 13.0);
+        EXPECT_LT(t.Listed(), 15.0) << "listed as it was before the cut";
+        EXPECT_NEAR(Seconds(t.output.utf8_string()), t.outcome.converted, 0.6);
     }
 
     struct Case {
@@ -982,21 +1061,21 @@ TEST_F(ConvertJobTest, AResultIsMeasuredBeforeItTakesItsName)
         std::string script;  // after $out is the output ffmpeg was given
         const char* reason;
     } cases[] = {
-        {"half the length, silent, exit 0", "cp '" + clip10 + "' \"$out\"", "10.0 of 20.0 s converted"},
-        {"no index, exit 0", "printf 'ftypisom junk' > \"$out\"", "the result cannot be opened"},
+        {"half of what it converted, exit 0", std::string(kSaysTwentySeconds) + "cp '" + clip10 + "' \"$out\"",
+         "the result ends at 10.0 s of the 20.0 s converted"},
+        {"no index, exit 0", std::string(kSaysTwentySeconds) + "printf 'ftypisom junk' > \"$out\"",
+         "the result cannot be opened"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewJob();
         AddProbedTask(*job, MediaPath(Media::Mp4), mp4, dir / "result.mp4");
-        job->durations[0] = 20;
-        job->lengths[0] = {20, 20, 20};
         StandInFfmpeg standIn(c.script);
         Start();
         WaitFinished();
-        ASSERT_EQ(job->failures.size(), 1u);
-        EXPECT_EQ(job->failures[0].utf8_string(), c.reason);
-        EXPECT_FALSE(job->damaged[0]);
+        ASSERT_EQ(job->tasks.size(), 1u);
+        EXPECT_EQ(job->tasks[0].outcome.kind, TaskOutcome::kRejected);
+        EXPECT_EQ(job->tasks[0].outcome.reason.utf8_string(), c.reason);
         EXPECT_FALSE(FileExists(dir / "result.mp4"));
     }
     for (const auto& entry : fs::directory_iterator(dir.path()))
@@ -1041,12 +1120,12 @@ TEST_F(ConvertJobTest, ANameTakenWhileConvertingGoesToTheNextFreeName)
 
     ToggleConvertPause(job.get());
     WaitFinished();
-    ASSERT_EQ(job->failures.size(), 1u);
-    EXPECT_EQ(job->failures[0].utf8_string(), "");
-    EXPECT_EQ(job->savedAs[0].utf8_string(), dir / "clip20_2.mp4");
+    ASSERT_EQ(job->tasks.size(), 1u);
+    EXPECT_EQ(job->tasks[0].outcome.kind, TaskOutcome::kConverted) << job->tasks[0].outcome.reason;
+    EXPECT_EQ(job->tasks[0].outcome.savedAs.utf8_string(), dir / "clip20_2.mp4");
     EXPECT_EQ(ReadFile(dest), theirs);
     EXPECT_EQ(ReadFile(dir / "clip20_1.mp4"), "mine");
-    EXPECT_NEAR(std::stod(Probe(dir / "clip20_2.mp4", "format=duration")), 40.0, 0.6);
+    EXPECT_NEAR(Seconds(dir / "clip20_2.mp4"), 40.0, 0.6);
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_RENAMED), std::vector<int>{0});
 }
 
@@ -1088,17 +1167,12 @@ private:
     pid_t pid_ = -1;
 };
 
-double Seconds(const std::string& path)
-{
-    const std::string text = Probe(path, "format=duration");
-    return text.empty() || text == "N/A" ? 0 : std::atof(text.c_str());
-}
-
-// A source that grows, is rewritten or holds more than its listed length
-// under the run does not end as a plain success: it fails with the listed,
-// converted and present lengths, and the output stays. An untouched source
-// passes.
-TEST_F(ConvertJobTest, SourceChangedUnderTheRunIsReported)
+// A source that grows or is cut while it converts fails with the listed,
+// converted and present lengths, and its output stays. A source edited
+// after it was added but before its task began is converted as it is then,
+// and one whose header understates its length converts whole: neither is a
+// failure, and an untouched source passes.
+TEST_F(ConvertJobTest, OnlyASourceChangedDuringItsConversionFails)
 {
     InstallRealServices();
     TempDir dir;
@@ -1108,62 +1182,65 @@ TEST_F(ConvertJobTest, SourceChangedUnderTheRunIsReported)
     Await::Until([&] { return FileExists(growing) && Seconds(growing) >= 3.0; });
     ASSERT_GE(Seconds(growing), 3.0);
 
-    const std::string untouched = dir / "untouched.mp4", rewritten = dir / "rewritten.mp4",
-                      unstamped = dir / "unstamped.mp4";
-    for (const std::string& copy : {untouched, rewritten, unstamped})
+    const std::string untouched = dir / "untouched.mp4", edited = dir / "edited.mp4",
+                      understated = dir / "understated.mp4", cut = dir / "cut.ts";
+    for (const std::string& copy : {untouched, edited, understated})
         ASSERT_TRUE(CopyFile(MediaPath(Media::Mp4), copy));
+    ASSERT_TRUE(MakeClip(cut, 40, {"-c:v", "libx264", "-preset", "ultrafast", "-threads", "1", "-c:a", "aac",
+                                   "-f", "mpegts"}));
     struct Case {
         std::string source;
-        bool changed;
-    } cases[] = {{growing, true}, {untouched, false}, {rewritten, true}, {unstamped, true}};
-    for (const Case& c : cases) {
-        MediaInfo info;
-        info.ProbeFile(wxString::FromUTF8(c.source));
-        if (c.source == unstamped) {
-            // Listed as 2 s of its 4 s, by a record that noted no file.
-            info.streams.bytes = info.streams.modified = -1;
-            info.streams.video.end = info.streams.audio.end = info.streams.length = 2;
-            info.mediaLength = 2;
-        }
-        job->durations.Add(int(info.mediaLength));
-        job->lengths.push_back(ConvertReport::LengthsOf(info));
-        job->sources.push_back(info.streams);
-        job->inputs.Add(wxString::FromUTF8(c.source));
-        job->params.Add("-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1");
-        job->outputs.Add(wxString::FromUTF8(c.source + ".avi"));
-    }
-    const int listed = job->durations[0];
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(CopyFile(MediaPath(Media::Mp4), rewritten));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+        TaskOutcome::Kind kind;
+    } cases[] = {{growing, TaskOutcome::kChanged},
+                 {untouched, TaskOutcome::kConverted},
+                 {edited, TaskOutcome::kConverted},
+                 {understated, TaskOutcome::kConverted},
+                 {cut, TaskOutcome::kChanged}};
+    const wxString params = "-vcodec mpeg4 -b 800k -acodec libmp3lame -ab 128k -threads 1";
+    for (const Case& c : cases)
+        AddProbedTask(*job, c.source, params, c.source + ".avi");
+    // Listed as 2 s of its 4 s: a header that understates.
+    MediaStreams& listed = job->tasks[3].source.streams;
+    listed.length = listed.stated = listed.video.end = listed.audio.end = 2;
+    for (MediaStreams::Stream& s : listed.all)
+        s.span.end = s.statedEnd = 2;
+    // Edited (new tags) after it was added.
+    ASSERT_TRUE(Ffmpeg({"-i", MediaPath(Media::Mp4), "-c", "copy", "-metadata", "title=edited", dir / "tmp.mp4"}));
+    fs::rename(dir / "tmp.mp4", edited);
     Start();
+    // The last file is cut while ffmpeg, paused, has read only its start.
+    ASSERT_TRUE(Await::Until([&] {
+        for (const Cell& c : Cells())
+            if (c.row == 4 && c.status == ProgressTarget::STATUS_PROGRESS)
+                return true;
+        return false;
+    }));
+    ToggleConvertPause(job.get());
+    WriteFile(cut, ReadFile(cut).substr(0, fs::file_size(cut) / 2 / 188 * 188));
+    ToggleConvertPause(job.get());
     WaitFinished();
 
-    ASSERT_EQ(job->failures.size(), std::size(cases));
+    ASSERT_EQ(job->tasks.size(), std::size(cases));
     for (size_t k = 0; k < std::size(cases); ++k) {
+        const TaskOutcome& out = job->tasks[k].outcome;
         SCOPED_TRACE(cases[k].source);
-        double was = 0, converted = 0, now = 0;
-        const int read = std::sscanf(job->failures[k].utf8_str(),
-                                     "source changed since it was added: listed %lf s, converted %lf s, "
-                                     "source now %lf s", &was, &converted, &now);
+        EXPECT_EQ(out.kind, cases[k].kind) << out.reason;
         EXPECT_TRUE(FileExists(cases[k].source + ".avi")) << "the output stays";
-        if (!cases[k].changed) {
-            EXPECT_EQ(job->failures[k].utf8_string(), "");
-            EXPECT_FALSE(job->damaged[k]);
+        if (cases[k].kind == TaskOutcome::kConverted) {
+            EXPECT_EQ(out.reason.utf8_string(), "");
+            EXPECT_EQ(out.note.utf8_string(), "");
             continue;
         }
-        ASSERT_EQ(read, 3) << job->failures[k];
-        // All it read stays, not a damaged source's shorter share.
-        EXPECT_EQ(job->damaged[k], ConvertJob::kWholeKept);
-        EXPECT_EQ(was, job->durations[k]);
+        double was = 0, converted = 0, now = 0;
+        ASSERT_EQ(std::sscanf(out.reason.utf8_str(),
+                              "source changed during its conversion: listed %lf s, converted %lf s, "
+                              "source now %lf s", &was, &converted, &now), 3) << out.reason;
+        EXPECT_EQ(was, std::round(job->tasks[k].Listed() * 10) / 10);
         EXPECT_NEAR(converted, Seconds(cases[k].source + ".avi"), 1.0);
     }
-    double converted = 0, now = 0, was = 0;
-    std::sscanf(job->failures[0].utf8_str(), "source changed since it was added: listed %lf s, converted %lf s, "
-                "source now %lf s", &was, &converted, &now);
-    EXPECT_GT(converted, listed + 1.5);
-    EXPECT_GE(now, converted - 0.5);
-    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(job->tasks[2].source.streams.bytes, int64_t(fs::file_size(edited))) << "probed again as its task began";
+    EXPECT_NEAR(job->tasks[3].outcome.converted, 4.0, 0.2);
+    EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), (std::vector<int>{0, 4}));
 }
 
 }  // namespace
@@ -1191,18 +1268,17 @@ TEST_F(ConvertJobTest, ARejectedResultThatCannotBeRemovedIsNamed)
     const std::string clip10 = dir / "clip10.mp4";
     ASSERT_TRUE(MakeClip(clip10, 10, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
     AddProbedTask(*job, MediaPath(Media::Mp4), mp4, out + "/result.mp4");
-    job->durations[0] = 20;
-    job->lengths[0] = {20, 20, 20};
     {
-        StandInFfmpeg standIn("cp '" + clip10 + "' \"$out\" && chattr +i .");
+        StandInFfmpeg standIn(std::string(kSaysTwentySeconds) + "cp '" + clip10 + "' \"$out\" && chattr +i .");
         Start();
         WaitFinished();
     }
-    ASSERT_EQ(job->failures.size(), 1u);
-    const std::string failure = job->failures[0].utf8_string();
-    EXPECT_EQ(failure.rfind("10.0 of 20.0 s converted; " + out + "/.mv-", 0), 0u) << failure;
+    ASSERT_EQ(job->tasks.size(), 1u);
+    const TaskOutcome& outcome = job->tasks[0].outcome;
+    const std::string failure = outcome.reason.utf8_string();
+    EXPECT_EQ(outcome.kind, TaskOutcome::kRejected);
+    EXPECT_EQ(failure.rfind("the result ends at 10.0 s of the 20.0 s converted; " + out + "/.mv-", 0), 0u) << failure;
     EXPECT_NE(failure.find(" could not be removed: Operation not permitted"), std::string::npos) << failure;
-    EXPECT_FALSE(job->damaged[0]);
     EXPECT_FALSE(FileExists(out + "/result.mp4"));
 }
 

@@ -182,9 +182,10 @@ TEST_F(PyTest, MediaInfoAgreesWithFfprobe)
 }
 
 // Where each stream begins and ends, whatever the container keeps of it (MP4
-// stream durations, Matroska's DURATION tags, AVI headers), and whether the
-// length is only a guess from the bit rate.
-TEST_F(PyTest, StreamEndsAndLengthsGuessedFromTheBitRate)
+// stream durations, Matroska's DURATION tags, AVI headers), and that a VBR
+// stream without timestamps is walked whole rather than guessed from its
+// first packets' rate (several times too long for these).
+TEST_F(PyTest, StreamEndsAndWalkedLengths)
 {
     struct Case {
         Media kind;
@@ -197,7 +198,7 @@ TEST_F(PyTest, StreamEndsAndLengthsGuessedFromTheBitRate)
         {Media::Webm, 4, 4, false},      {Media::AudioOnly, 0, 4, false},
         {Media::LateSound, 4, 4, false, 1.5},  // the sound starts at 1.5 s and ends with the picture
         {Media::ShortSound, 20, 8, false},
-        {Media::VbrMp3, 0, -1, true},    {Media::VbrAdts, 0, -1, true},
+        {Media::VbrMp3, 0, 30, false},   {Media::VbrAdts, 0, 30, false},
     };
     for (const Case& c : cases) {
         const std::string path = MediaPath(c.kind);

@@ -2,6 +2,7 @@
 // controls arriving from another thread. These tests measure time and run
 // apart from each other (see CMakeLists.txt).
 #include "Await.h"
+#include "LookAlikes.h"
 #include "MediaSet.h"
 #include "PyFixture.h"
 #include "RunQueueWait.h"
@@ -327,6 +328,33 @@ TEST_F(PyTest, SeekJumpsForwardAndBack)
     EXPECT_EQ(seen.positions.back(), 40);
 }
 
+// The positions run over what the file holds, not what its header states:
+// the 10 s of a file that states 3 s play to their end, and one that states
+// 30 s ends at 10 s, where the file list's length puts it.
+TEST_F(PyTest, PositionsRunOverWhatTheFileHolds)
+{
+    ASSERT_TRUE(MakeAllLookAlikes());
+    for (LookAlike kind : {LookAlike::Mp4StatesLess, LookAlike::MkvStatesMore}) {
+        SCOPED_TRACE(NameOf(kind));
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.positions.clear();
+        }
+        seen.frames = 0;
+        Start(LookAlikePath(kind));
+        WaitFrames(3);
+        py->Seek(py->handle, 8, 0);
+        worker.join();
+        EXPECT_EQ(result.load(), ZR_PY_ENDED);
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        ASSERT_FALSE(seen.positions.empty());
+        EXPECT_EQ(seen.positions.back(), 10);
+        EXPECT_EQ(*std::max_element(seen.positions.begin(), seen.positions.end()), 10);
+        EXPECT_NE(std::find(seen.positions.begin(), seen.positions.end(), 9), seen.positions.end())
+            << "the seek went to 8 s and played on";
+    }
+}
+
 TEST_F(PyTest, SeekWhilePausedShowsTheNewPicture)
 {
     Start(MediaPath(Media::Long));
@@ -466,6 +494,13 @@ TEST_F(PyTest, VolumeAndBadFiles)
 }
 
 namespace {
+
+// The arguments of a, then those of b.
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // Makes a clip with ffmpeg: the arguments after "ffmpeg -v quiet -y", then the path.
 void MakeClip(const std::string& path, std::vector<std::string> args)
@@ -624,27 +659,50 @@ TEST_F(PyTest, FramesComeUprightAndInShape)
 }
 
 // Pictures flagged interlaced (a top-field-first MPEG-2 of a moving
-// pattern) come deinterlaced; progressive ones of the same pattern come
-// untouched.
+// pattern, a DV capture, a broadcast recording that turns interlaced after
+// 2 s of progressive advert) come deinterlaced; progressive ones of the
+// same pattern come untouched.
 TEST_F(PyTest, InterlacedPicturesComeDeinterlaced)
 {
     TempDir dir;
     const std::string moving = "testsrc2=size=720x576:rate=50:duration=3";
+    // The recording: two parts on one clock, the second coded interlaced.
+    const std::vector<std::string> ts = {"-c:v", "libx264", "-preset", "ultrafast", "-g", "12", "-f", "mpegts"};
+    MakeClip(dir / "advert.ts", With({"-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=2"}, ts));
+    MakeClip(dir / "programme.ts",
+             With({"-f", "lavfi", "-i", moving + ",interlace=scan=tff", "-flags", "+ildct+ilme"}, ts));
+    WriteFile(dir / "parts.txt", "file '" + dir / "advert.ts" + "'\nfile '" + dir / "programme.ts" + "'\n");
+    MakeClip(dir / "recording.ts", {"-f", "concat", "-safe", "0", "-i", dir / "parts.txt", "-c", "copy"});
     struct Case {
         std::string name;
-        std::vector<std::string> make;
+        std::vector<std::string> make;  // none: made above
         bool interlaced;
+        int from;  // the position whose pictures are looked at
     } cases[] = {
         {"top-first.mpg", {"-f", "lavfi", "-i", moving + ",interlace=scan=tff", "-c:v", "mpeg2video", "-q:v",
-                           "2", "-flags", "+ilme+ildct", "-top", "1"}, true},
-        {"progressive.mpg", {"-f", "lavfi", "-i", moving + ",fps=25", "-c:v", "mpeg2video", "-q:v", "2"}, false},
+                           "2", "-flags", "+ilme+ildct", "-top", "1"}, true, 0},
+        {"tape.avi", {"-f", "lavfi", "-i", moving + ",interlace=scan=bff", "-c:v", "dvvideo", "-pix_fmt", "yuv420p"},
+         true, 0},
+        {"recording.ts", {}, true, 3},
+        {"progressive.mpg", {"-f", "lavfi", "-i", moving + ",fps=25", "-c:v", "mpeg2video", "-q:v", "2"}, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeClip(dir / c.name, c.make);
+        if (!c.make.empty())
+            MakeClip(dir / c.name, c.make);
         seen.frames = 0;
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.positions.clear();
+        }
         Start(dir / c.name);
         WaitFrames(25);
+        const int frames = seen.frames;
+        EXPECT_TRUE(Await::Until([&] {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            return !seen.positions.empty() && seen.positions.back() >= c.from;
+        }));
+        WaitFrames(frames + 1);
         py->Stop(py->handle);
         worker.join();
         std::lock_guard<std::mutex> lock(seen.mutex);
@@ -656,6 +714,77 @@ TEST_F(PyTest, InterlacedPicturesComeDeinterlaced)
         else
             EXPECT_GT(CombShare(seen.last, seen.width, seen.height), 0.003);
     }
+}
+
+// Interlaced recordings from tape, camera, disc and broadcast play at their
+// own speed, deinterlaced, in step with their sound, as progressive ones
+// do: the picture of 8 s into the clip is shown 8 s after the first, with
+// the position at 8 s.
+TEST_F(PyTest, InterlacedClipsPlayInRealTime)
+{
+    TempDir dir;
+    const std::vector<std::string> dv = {"-c:v", "dvvideo", "-c:a", "pcm_s16le", "-ac", "2"};
+    const std::vector<std::string> h264 = {"-c:v", "libx264", "-preset", "ultrafast", "-flags", "+ildct+ilme"};
+    struct Case {
+        std::string name;
+        int width, height;
+        std::string fieldRate, first;  // fields per second; "tff" or "bff"
+        double rate;                    // frames per second
+        std::vector<std::string> codecs;
+    } cases[] = {
+        {"ntsc-dv.avi", 720, 480, "60000/1001", "bff", 30000 / 1001.0, With(dv, {"-pix_fmt", "yuv411p"})},
+        {"ntsc-dv.dv", 720, 480, "60000/1001", "bff", 30000 / 1001.0, With(dv, {"-pix_fmt", "yuv411p", "-f", "dv"})},
+        {"pal-dv.avi", 720, 576, "50", "bff", 25, With(dv, {"-pix_fmt", "yuv420p"})},
+        {"pal-dv.dv", 720, 576, "50", "bff", 25, With(dv, {"-pix_fmt", "yuv420p", "-f", "dv"})},
+        {"camera.mts", 1920, 1080, "60000/1001", "tff", 30000 / 1001.0,
+         With(h264, {"-c:a", "ac3", "-f", "mpegts", "-mpegts_m2ts_mode", "1"})},
+        {"disc.mpg", 720, 576, "50", "tff", 25,
+         {"-c:v", "mpeg2video", "-q:v", "2", "-flags", "+ildct+ilme", "-top", "1", "-c:a", "mp2", "-f", "vob"}},
+        {"top-first.mp4", 720, 576, "50", "tff", 25, With(h264, {"-c:a", "aac"})},
+        {"bottom-first.mkv", 720, 576, "50", "bff", 25, With(h264, {"-x264opts", "bff=1", "-c:a", "aac"})},
+    };
+    // Small pictures keep the copies of each frame cheap; the numbers stay readable.
+    py->SetDrawSize(py->handle, 320, 240);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        MakeClip(dir / c.name, With({"-f", "lavfi", "-i",
+                                     "testsrc2=s=" + size + ":r=" + c.fieldRate + ":d=10,interlace=scan=" + c.first +
+                                         NumberBand(c.width, c.height, 9),
+                                     "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=10"},
+                                    c.codecs));
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.log.clear();
+        }
+        seen.frames = 0;
+        Start(dir / c.name);
+        WaitFrames(1);
+        const Clock::time_point first = Clock::now();
+        // The last picture and position shown.
+        auto last = [this](char which) {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            int value = -1;
+            for (const auto& [kind, v] : seen.log)
+                if (kind == which)
+                    value = v;
+            return value;
+        };
+        const int eight = int(std::ceil(8 * c.rate));
+        EXPECT_TRUE(Await::Until([&] { return last('f') >= eight || result != -1; }));
+        const double took = Since(first);
+        const int picture = last('f'), position = last('p');
+        const double lost = Lost();
+        py->Stop(py->handle);
+        worker.join();
+        EXPECT_GE(picture, eight);
+        EXPECT_GT(took, 8.0 - 0.3) << "picture " << picture;
+        EXPECT_LT(took, 8.0 + 0.3 + lost + (kLateAllowance - 1.0))
+            << "picture " << picture << "; the machine may have made it " << lost << " s late";
+        // The position follows the sound's clock: in whole seconds, with the picture.
+        EXPECT_NEAR(position, picture / c.rate, 1.0);
+    }
+    py->SetDrawSize(py->handle, 0, 0);
 }
 
 // Every sound packet is played, not only those read while the sound ran

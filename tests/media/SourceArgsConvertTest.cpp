@@ -17,9 +17,13 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -147,12 +151,61 @@ protected:
     // thread keeps the work bounded.
     bool Convert(const std::string& in, const wxString& params, const std::string& out)
     {
-        const wxString args = SourceArgs::For(ProbeSource(in), params, wxString::FromUTF8(out));
-        const wxString line = "-ii " + EngineQuote(wxString::FromUTF8(in)) + " " + args + " -threads 1 " +
-                              EngineQuote(wxString::FromUTF8(out)) + " ";
+        const wxString line = CommandLine(ProbeSource(in), in, params, out);
         const int result = ct->Run(ct->handle, line.utf8_str());
         EXPECT_EQ(result, ZR_CT_DONE) << line << "\n" << ct->GetLastError(ct->handle);
         return result == ZR_CT_DONE;
+    }
+    static wxString CommandLine(const MediaInfo& source, const std::string& in, const wxString& params,
+                                const std::string& out)
+    {
+        const wxString args = SourceArgs::For(source, params, wxString::FromUTF8(out));
+        return "-ii " + EngineQuote(wxString::FromUTF8(in)) + " " + args + " -threads 1 " +
+               EngineQuote(wxString::FromUTF8(out)) + " ";
+    }
+
+    // Every shipped profile's id, in the catalog's order.
+    static std::vector<wxString> ShippedIds()
+    {
+        std::vector<wxString> ids;
+        for (const wxXmlNode* section = catalog->GetRoot()->GetChildren(); section; section = section->GetNext())
+            for (const wxXmlNode* p = section->GetChildren(); p; p = p->GetNext())
+                if (p->GetType() == wxXML_ELEMENT_NODE)
+                    ids.push_back(p->GetAttribute("id"));
+        return ids;
+    }
+
+    // What the profile makes of the source (probed as `info`), converted by
+    // ct: "converted", or what went wrong.
+    static std::string Verdict(ConverterInstance* converter, const MediaInfo& info, const std::string& in,
+                               const wxString& params, const std::string& out)
+    {
+        const wxString line = CommandLine(info, in, params, out);
+        converter->SetTaskContext(converter->handle, nullptr);
+        if (converter->Run(converter->handle, line.utf8_str()) != ZR_CT_DONE) {
+            std::string error = converter->GetLastError(converter->handle);
+            while (!error.empty() && error.back() == '\n')
+                error.pop_back();
+            return "failed: " + error.substr(error.rfind('\n') + 1);
+        }
+        const bool video = !params.Contains("-vn");
+        int audio = 0, videos = 0;
+        for (const std::string& stream : Streams(out)) {
+            audio += stream.find(",audio,") != std::string::npos;
+            videos += stream.find(",video,0") != std::string::npos;
+        }
+        if (audio != 1 || videos != (video ? 1 : 0))
+            return "streams: " + std::to_string(videos) + " video, " + std::to_string(audio) + " sound";
+        const double seconds = Seconds(Probe(out, "format=duration"));
+        if (std::abs(seconds - 2.0) > 0.5)
+            return "lasts " + std::to_string(seconds) + " s";
+        if (!video)
+            return "converted";
+        const std::string order = Probe(out, "stream=field_order", "v:0");
+        const double combed = InterlacedShare(out, std::atoi(Probe(out, "stream=height", "v:0").c_str()));
+        if (combed > 0.5 && order != "tt" && order != "bb" && order != "tb" && order != "bt")
+            return "combed, flagged " + (order.empty() ? std::string("nothing") : order);
+        return "converted";
     }
 
     // MP3 with a JPEG, M4A with an MJPEG and FLAC with a PNG cover, 2 s of sound.
@@ -208,6 +261,86 @@ protected:
 
 wxXmlDocument* SourceArgsConvert::catalog = nullptr;
 
+// A zoom whose frames are woven of two fields from moments apart, `first`
+// ("tff" or "bff") first: `fieldRate` fields per second at `size`. idet
+// tells its combs from whole frames even after lossy coding, where the fine
+// lines of testsrc2 fool it.
+std::string Woven(const std::string& size, const std::string& fieldRate, const std::string& first, int seconds = 2)
+{
+    return "mandelbrot=s=" + size + ":r=" + fieldRate + ",trim=duration=" + std::to_string(seconds) +
+           ",interlace=scan=" + first;
+}
+
+// Progressive pictures at `size` and `rate` that idet calls progressive.
+std::string Progressive(const std::string& size, const std::string& rate, int seconds = 2)
+{
+    return "testsrc=s=" + size + ":r=" + rate + ":d=" + std::to_string(seconds);
+}
+
+// Sources people bring, 2 s of picture and sound each: tape, camera, disc,
+// phone, screen and web recordings.
+const char* const kEveryday[] = {"ntsc-dv-4x3.dv", "ntsc-dv-16x9.dv", "ntsc-dv-16x9.avi", "pal-dv-16x9.dv",
+                                 "camcorder.vob",  "phone.mp4",       "odd-853x481.webm", "uhd-60.mp4",
+                                 "hevc-10bit.mp4"};
+
+// Makes the everyday source of that name in dir; its path, empty when
+// ffmpeg could not make it.
+std::string MakeEveryday(const TempDir& dir, const std::string& name)
+{
+    const std::vector<std::string> sound = {"-f", "lavfi", "-i", "sine=r=48000:d=2"};
+    const std::vector<std::string> dv = {"-c:v", "dvvideo", "-c:a", "pcm_s16le", "-ac", "2"};
+    std::vector<std::string> make;
+    auto add = [&make](const std::vector<std::string>& more) { make.insert(make.end(), more.begin(), more.end()); };
+    const std::string path = dir / name;
+    if (name.rfind("ntsc-dv-", 0) == 0) {
+        add({"-f", "lavfi", "-i", Woven("720x480", "60000/1001", "bff")});
+        add(sound);
+        add(dv);
+        add({"-pix_fmt", "yuv411p", "-aspect", name.find("16x9") != std::string::npos ? "16:9" : "4:3"});
+        if (name.find(".dv") != std::string::npos)
+            add({"-f", "dv"});
+    } else if (name == "pal-dv-16x9.dv") {
+        add({"-f", "lavfi", "-i", Woven("720x576", "50", "bff")});
+        add(sound);
+        add(dv);
+        add({"-pix_fmt", "yuv420p", "-aspect", "16:9", "-f", "dv"});
+    } else if (name == "camcorder.vob") {
+        add({"-f", "lavfi", "-i", Woven("720x576", "50", "tff")});
+        add(sound);
+        add({"-c:v", "mpeg2video", "-b:v", "6000k", "-flags", "+ildct+ilme", "-top", "1", "-c:a", "mp2", "-f",
+             "vob"});
+    } else if (name == "phone.mp4") {
+        // Filmed upright: stored sideways with a display matrix, which
+        // ffmpeg writes only when it copies the stream.
+        const std::string stored = dir / "phone-stored.mp4";
+        if (mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                         Progressive("1280x720", "30"), "-f", "lavfi", "-i", "sine=r=48000:d=2", "-c:v", "libx264",
+                         "-preset", "ultrafast", "-c:a", "aac", stored})
+                .status != 0)
+            return "";
+        add({"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
+    } else if (name == "odd-853x481.webm") {
+        add({"-f", "lavfi", "-i", Progressive("853x481", "30")});
+        add(sound);
+        add({"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"});
+    } else if (name == "uhd-60.mp4") {
+        add({"-f", "lavfi", "-i", Progressive("3840x2160", "60")});
+        add(sound);
+        add({"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    } else if (name == "hevc-10bit.mp4") {
+        add({"-f", "lavfi", "-i", Progressive("1920x1080", "30")});
+        add(sound);
+        add({"-c:v", "libx265", "-preset", "ultrafast", "-pix_fmt", "yuv420p10le", "-x265-params", "log-level=error",
+             "-tag:v", "hvc1", "-c:a", "aac"});
+    } else {
+        return "";
+    }
+    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    argv.insert(argv.end(), make.begin(), make.end());
+    argv.push_back(path);
+    return mvtest::Run(argv).status == 0 ? path : "";
+}
+
 const char* kDefault = "mp4_h264_1080p (*.mp4)";
 
 }  // namespace
@@ -255,6 +388,42 @@ TEST_F(SourceArgsConvert, InterlacedInProgressiveOut)
 
     ASSERT_TRUE(Convert(vob, Params("dvd_pal (*.mpg)"), dir / "camcorder.mpg"));
     EXPECT_GT(InterlacedShare(dir / "camcorder.mpg", 576), 0.9);
+    EXPECT_EQ(Probe(dir / "camcorder.mpg", "stream=field_order", "v:0"), "tt");
+}
+
+// A broadcast recording that opens on 3 s of progressive advert and goes
+// on interlaced, on one clock: the probe finds it interlaced, and every
+// picture of the output comes without combing.
+TEST_F(SourceArgsConvert, ARecordingThatTurnsInterlacedIsDeinterlaced)
+{
+    const std::string advert = dir / "advert.ts", programme = dir / "programme.ts", list = dir / "parts.txt";
+    const std::string recording = dir / "recording.ts";
+    const std::vector<std::string> codecs = {"-c:v", "libx264", "-preset", "ultrafast", "-g", "12", "-c:a", "mp2",
+                                             "-f", "mpegts"};
+    std::vector<std::string> make = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                     Progressive("720x576", "25", 3), "-f", "lavfi", "-i", "sine=r=48000:d=3"};
+    make.insert(make.end(), codecs.begin(), codecs.end());
+    make.push_back(advert);
+    RunResult r = mvtest::Run(make);
+    ASSERT_EQ(r.status, 0) << r.err;
+    make = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", Woven("720x576", "50", "tff", 5),
+            "-f", "lavfi", "-i", "sine=r=48000:d=5", "-flags", "+ildct+ilme"};
+    make.insert(make.end(), codecs.begin(), codecs.end());
+    make.push_back(programme);
+    r = mvtest::Run(make);
+    ASSERT_EQ(r.status, 0) << r.err;
+    WriteFile(list, "file '" + advert + "'\nfile '" + programme + "'\n");
+    r = mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "concat", "-safe", "0", "-i", list, "-c", "copy", recording});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_GT(InterlacedShare(recording, 576), 0.5) << "the source is combed after its start";
+
+    const uint64_t order = ProbeSource(recording).fieldOrder;
+    EXPECT_TRUE(order >= 2 && order <= 5) << order;
+    ASSERT_TRUE(Convert(recording, Params(kDefault), dir / "recording.mp4"));
+    const double share = InterlacedShare(dir / "recording.mp4", 576);
+    EXPECT_GE(share, 0);
+    EXPECT_LT(share, 0.1);
+    EXPECT_NEAR(Seconds(Probe(dir / "recording.mp4", "format=duration")), 8.0, 0.3);
 }
 
 // The source's tags, the recording date among them, reach every kind of
@@ -312,11 +481,7 @@ TEST_F(SourceArgsConvert, DISABLED_MusicWithEveryShippedProfile)
 {
     std::vector<std::string> music;
     MakeMusic(music);
-    std::vector<wxString> ids;
-    for (const wxXmlNode* section = catalog->GetRoot()->GetChildren(); section; section = section->GetNext())
-        for (const wxXmlNode* p = section->GetChildren(); p; p = p->GetNext())
-            if (p->GetType() == wxXML_ELEMENT_NODE)
-                ids.push_back(p->GetAttribute("id"));
+    const std::vector<wxString> ids = ShippedIds();
     ASSERT_GT(ids.size(), 40u);
     for (const std::string& song : music)
         for (const wxString& id : ids) {
@@ -347,5 +512,104 @@ TEST_F(SourceArgsConvert, RealVideoBesideAThumbnailStaysTheVideo)
         for (size_t at = r.out.find("\n0,"); at != std::string::npos; at = r.out.find("\n0,", at + 1))
             ++frames;
         EXPECT_GE(frames, 45) << out;
+    }
+}
+
+// Each shipped profile over each everyday source, four conversions at a
+// time; prints the table of verdicts. Run on demand
+// (--gtest_also_run_disabled_tests); a few rows run always below.
+TEST_F(SourceArgsConvert, DISABLED_EverydaySourcesWithEveryShippedProfile)
+{
+    std::vector<std::string> sources;
+    std::vector<MediaInfo> infos;
+    for (const char* name : kEveryday) {
+        sources.push_back(MakeEveryday(dir, name));
+        ASSERT_FALSE(sources.back().empty()) << name;
+        infos.push_back(ProbeSource(sources.back()));
+    }
+    const std::vector<wxString> ids = ShippedIds();
+    ASSERT_GT(ids.size(), 40u);
+    std::vector<wxString> params;
+    for (const wxString& id : ids)
+        params.push_back(Params(id));
+    std::vector<std::string> verdicts(ids.size() * sources.size());
+    std::atomic<size_t> next{0};
+    auto work = [&](ConverterInstance* converter) {
+        for (size_t k = next++; k < verdicts.size(); k = next++) {
+            const size_t p = k / sources.size(), s = k % sources.size();
+            const std::string out = dir / ("out-" + std::to_string(k) + "." +
+                                           ExtensionFromLabel(ids[p]).ToStdString());
+            verdicts[k] = Verdict(converter, infos[s], sources[s], params[p], out);
+            std::remove(out.c_str());
+        }
+    };
+    std::vector<ConverterInstance*> converters = {ct};
+    while (converters.size() < 4) {
+        converters.push_back(ctService->CreateInstance());
+        converters.back()->SetProgressCallback(converters.back()->handle, OnProgress);
+    }
+    std::vector<std::thread> workers;
+    for (ConverterInstance* converter : converters)
+        workers.emplace_back(work, converter);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (size_t i = 1; i < converters.size(); ++i)
+        ctService->FreeInstance(converters[i]);
+
+    std::printf("%-34s", "profile");
+    for (size_t s = 0; s < sources.size(); ++s)
+        std::printf(" %-5zu", s + 1);
+    std::printf("\n");
+    std::map<std::string, std::string> reasons;
+    for (size_t p = 0; p < ids.size(); ++p) {
+        std::printf("%-34s", ids[p].utf8_str().data());
+        for (size_t s = 0; s < sources.size(); ++s) {
+            const std::string& v = verdicts[p * sources.size() + s];
+            std::printf(" %-5s", v == "converted" ? "ok" : "FAIL");
+            if (v != "converted")
+                reasons[ids[p].ToStdString() + " / " + kEveryday[s]] = v;
+        }
+        std::printf("\n");
+    }
+    for (size_t s = 0; s < sources.size(); ++s)
+        std::printf("%zu: %s\n", s + 1, kEveryday[s]);
+    std::fflush(stdout);
+    for (const auto& [what, why] : reasons)
+        ADD_FAILURE() << what << ": " << why;
+}
+
+// Rows of the sweep above that run always: DVD profiles keep the fields of
+// tape and disc recordings at their own size and rate as fields, flagged in
+// the source's order (DV is bottom first), and deinterlace what they cannot
+// keep; widescreen NTSC DV converts with the NTSC profile.
+TEST_F(SourceArgsConvert, EverydaySourcesConvertWithTheirProfiles)
+{
+    struct Case {
+        const char* source;
+        const char* profile;
+        const char* fieldOrder;  // of the output's picture
+    } cases[] = {
+        {"ntsc-dv-16x9.dv", "dvd_ntsc (*.mpg)", "bb"},
+        {"ntsc-dv-16x9.avi", "dvd_ntsc (*.mpg)", "bb"},
+        {"ntsc-dv-4x3.dv", "dvd_ntsc (*.mpg)", "bb"},
+        {"pal-dv-16x9.dv", "dvd_pal (*.mpg)", "bb"},
+        {"camcorder.vob", "dvd_ntsc (*.mpg)", "progressive"},
+        {"pal-dv-16x9.dv", kDefault, "progressive"},
+    };
+    std::map<std::string, std::string> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " by " + c.profile);
+        std::string& source = made[c.source];
+        if (source.empty())
+            source = MakeEveryday(dir, c.source);
+        ASSERT_FALSE(source.empty());
+        const std::string out = source + "." + ExtensionFromLabel(c.profile).ToStdString();
+        EXPECT_EQ(Verdict(ct, ProbeSource(source), source, Params(c.profile), out), "converted");
+        EXPECT_EQ(Probe(out, "stream=field_order", "v:0"), c.fieldOrder);
+        const int height = std::atoi(Probe(out, "stream=height", "v:0").c_str());
+        if (std::string(c.fieldOrder) == "progressive")
+            EXPECT_LT(InterlacedShare(out, height), 0.1) << "combed";
+        else
+            EXPECT_GT(InterlacedShare(out, height), 0.9) << "the fields were not kept";
     }
 }

@@ -21,6 +21,7 @@
 #include "PvSlider.h"
 #include "PvStaticText.h"
 #include "Queued.h"
+#include "RunQueueWait.h"
 #include "SelectWindow.h"
 #include "TestSupport.h"
 #include "WmGrid.h"
@@ -535,6 +536,43 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
     Click(pane->GetPlayButton());
     ASSERT_TRUE(mvtest::Await::Until([&] { return Elapsed() >= 7; }));
     EXPECT_LE(Elapsed(), 8);
+}
+
+// An interlaced tape capture (NTSC DV, bottom field first) plays on the
+// canvas at its own speed with its time label: the picture of 8 s into the
+// clip is drawn 8 s after the first, the label then saying 8 s.
+TEST_F(PreviewTest, AnInterlacedTapePlaysAtItsOwnSpeed)
+{
+    const std::string path = *clips / "tape.avi";
+    ASSERT_EQ(mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                           "testsrc2=s=720x480:r=60000/1001:d=10,interlace=scan=bff" + NumberBand(720, 480, 9), "-f",
+                           "lavfi", "-i", "sine=r=48000:d=10", "-c:v", "dvvideo", "-pix_fmt", "yuv411p", "-c:a",
+                           "pcm_s16le", "-ac", "2", path})
+                  .status,
+              0);
+    RunQueueWait waited;
+    ASSERT_TRUE(Play(path, "00:00:10"));
+    const auto first = std::chrono::steady_clock::now();
+    auto number = [&] {
+        wxImage shown;
+        return pane->GetPlayJob().CopyFrame(shown) ? PictureNumber(shown.GetData(), shown.GetWidth(), shown.GetHeight())
+                                                   : -1;
+    };
+    const double rate = 30000 / 1001.0;
+    const int eight = int(std::ceil(8 * rate));
+    ASSERT_TRUE(mvtest::Await::Until([&] { return number() >= eight || !pane->IsPlaying(); }));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+    const int picture = number();
+    EXPECT_TRUE(mvtest::Queued::Drain());
+    const int elapsed = Elapsed();
+    const double lost = waited.MayRunLateBy();
+    EXPECT_GE(picture, eight);
+    EXPECT_GT(took, 8.0 - 0.3) << "picture " << picture;
+    EXPECT_LT(took, 8.0 + 0.3 + lost) << "picture " << picture << "; the machine may have made it " << lost
+                                      << " s late";
+    EXPECT_NEAR(elapsed, picture / rate, 1.0);
+    Click(pane->GetStopButton());
+    ASSERT_TRUE(mvtest::Await::Until([&] { return !pane->IsPlaying(); }));
 }
 
 TEST_F(PreviewTest, AFailedSnapshotSaysWhereAndWhy)

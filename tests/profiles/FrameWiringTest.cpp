@@ -246,11 +246,14 @@ TEST_F(FrameWiringTest, TheRunMeasuresEachFileByTheStreamsOfItsRecord)
     dialog.ShowModal();  // ends with the run
     EXPECT_EQ(boxes.messages(), std::vector<wxString>{"Convert files finished."});
     const ConvertJob* job = dialog.GetJob();
-    ASSERT_EQ(job->lengths.size(), 1u);
-    EXPECT_NEAR(job->lengths[0].video, 3.0, 0.1);
-    EXPECT_NEAR(job->lengths[0].audio, 1.0, 0.1);
-    EXPECT_EQ(job->lengths[0].whole, 3.0);
-    EXPECT_FALSE(job->lengths[0].estimated);
+    ASSERT_EQ(job->tasks.size(), 1u);
+    const MediaStreams& source = job->tasks[0].source.streams;
+    EXPECT_NEAR(source.video.end, 3.0, 0.1);
+    EXPECT_NEAR(source.audio.end, 1.0, 0.1);
+    EXPECT_NEAR(source.length, 3.0, 0.1);
+    EXPECT_FALSE(source.estimated);
+    EXPECT_EQ(job->tasks[0].outcome.kind, TaskOutcome::kConverted);
+    EXPECT_EQ(job->tasks[0].outcome.note, "");
     EXPECT_NEAR(std::stod(mvtest::Probe(out / "short sound.ogg", "format=duration")), 1.0, 0.1);
 }
 

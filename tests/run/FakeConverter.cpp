@@ -28,6 +28,7 @@ int Run(void*, const char* line)
     f.lines.push_back(line);
     f.lastError.clear();
     f.lastDamage.clear();
+    f.resultPath.clear();
     if (f.stop) {
         f.stop = false;
         return ZR_CT_STOPPED;
@@ -64,6 +65,7 @@ int Run(void*, const char* line)
     }
     if (f.writeOutputs && !out.empty())
         std::ofstream(out) << "converted";
+    f.resultPath = out;
     const auto* target = static_cast<const ProgressTarget*>(f.context);
     const auto end = f.ends.find(index);
     if (f.callback)
@@ -114,8 +116,14 @@ const char* GetSourceDamage(void*)
     return g_fake->lastDamage.c_str();
 }
 
-ConverterInstance g_instance{nullptr, Run, Stop, TogglePause, SetProgressCallback, SetTaskContext,
-                             GetLastError, GetSourceDamage, SetResultHooks};
+const char* GetResultPath(void*)
+{
+    return g_fake->resultPath.c_str();
+}
+
+ConverterInstance g_instance{nullptr,         Run,           Stop,           TogglePause,
+                             SetProgressCallback, SetTaskContext, GetLastError, GetSourceDamage,
+                             SetResultHooks,      GetResultPath};
 
 ConverterInstance* CreateInstance() { return &g_instance; }
 void FreeInstance(ConverterInstance*) {}

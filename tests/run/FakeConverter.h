@@ -32,6 +32,7 @@ struct FakeConverter {
     bool stop = false;
     std::string lastError;
     std::string lastDamage;
+    std::string resultPath;  // where the last done Run's result went
 
     std::mutex mutex;
     std::condition_variable changed;

@@ -67,11 +67,6 @@ const char* const kCatalog =
     "   description=\"\" transfer_extra_param=\"-vcodec mjpeg -acodec pcm_s16le\"/>\n"
     " </section>\n</catalog>\n";
 
-std::vector<wxString> Strings(const wxArrayString& array)
-{
-    return std::vector<wxString>(array.begin(), array.end());
-}
-
 wxString StateLabel(ProgressDialog& dialog, int row)
 {
     auto* renderer = dynamic_cast<TfGridCellRenderer*>(
@@ -325,21 +320,23 @@ TEST_F(RunDialogTest, NamesTasksFailuresAndFinishActions)
         ASSERT_TRUE(mvtest::Await::Until([&] { return dialog.GetPauseButton()->IsEnabled() == false; }))
             << "the run did not finish";
         ConvertJob* job = dialog.GetJob();
-        EXPECT_EQ(Strings(job->outputs), (std::vector<wxString>{
-                                    Out("a_1.mp4"), Out("a_2.mp4"), Out("x_1.mp4"),
-                                    Out("b\\c.avi")}));
-        EXPECT_EQ(Strings(job->inputs), (std::vector<wxString>{
-                                   "/src/a.avi", "/src/a.mkv", Out("x.mp4"), "/src/b\\c.mov"}));
+        std::vector<wxString> outputs, inputs, params;
+        std::vector<double> listed;
+        for (const ConvertTask& task : job->tasks) {
+            outputs.push_back(task.output);
+            inputs.push_back(task.input);
+            params.push_back(task.params);
+            listed.push_back(task.Listed());
+        }
+        EXPECT_EQ(outputs, (std::vector<wxString>{Out("a_1.mp4"), Out("a_2.mp4"), Out("x_1.mp4"),
+                                                  Out("b\\c.avi")}));
+        EXPECT_EQ(inputs, (std::vector<wxString>{"/src/a.avi", "/src/a.mkv", Out("x.mp4"), "/src/b\\c.mov"}));
         // Each profile's options, with the source's tags kept.
-        EXPECT_EQ(Strings(job->params), (std::vector<wxString>{
-                                   "-vcodec mpeg4 -acodec aac -map_metadata 0",
-                                   "-vcodec mpeg4 -acodec aac -map_metadata 0",
-                                   "-vcodec mpeg4 -acodec aac -map_metadata 0",
-                                   "-vcodec mjpeg -acodec pcm_s16le -map_metadata 0"}));
-        ASSERT_EQ(job->durations.size(), 4u);
-        EXPECT_EQ(job->durations[0], 65);
-        EXPECT_EQ(job->durations[1], 3723);
-        EXPECT_EQ(job->durations[3], 0);
+        EXPECT_EQ(params, (std::vector<wxString>{"-vcodec mpeg4 -acodec aac -map_metadata 0",
+                                                 "-vcodec mpeg4 -acodec aac -map_metadata 0",
+                                                 "-vcodec mpeg4 -acodec aac -map_metadata 0",
+                                                 "-vcodec mjpeg -acodec pcm_s16le -map_metadata 0"}));
+        EXPECT_EQ(listed, (std::vector<double>{65, 3723, 10, 0}));
         EXPECT_EQ(m_converter.LineCount(), 4u);
 
         WmGrid* grid = dialog.GetGrid();
@@ -492,17 +489,17 @@ TEST_F(RunDialogTest, AProgressUpdateRepaintsOnlyItsOwnCell)
     });
 }
 
-// A file converted short of its source while the converter reports damage
-// in it fails, and the message says that its shorter result is kept under
-// its name. A file that fails because its destination appeared during the
-// run (someone else's) says no such thing, and that file stays as it was; a
-// file that ends as short without a damage report is no failure.
-TEST_F(RunDialogTest, OnlyADamagedSourceKeepsItsShorterOutput)
+// Files converted clearly short of what their sources list are no
+// failures: the end message gives their figures after the failed files, the
+// row shows "Short", and the log has them with what ffmpeg reported. A file
+// that fails because its destination appeared during the run (someone
+// else's) leaves that file as it was.
+TEST_F(RunDialogTest, ShortConversionsAreSaidAfterTheFailures)
 {
     AddRow("one", ".mp4", "/src/one.avi", "mp4v (*.mp4)");
     AddRow("two", ".mp4", "/src/two.avi", "mp4v (*.mp4)");
     AddRow("three", ".mp4", "/src/three.avi", "mp4v (*.mp4)");
-    m_converter.ends = {{0, 3.0}, {2, 3.0}};
+    m_converter.ends = {{0, 3.0}, {2, 9.5}};
     m_converter.damage = {{0, "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x1] stream 1, offset 0x49e29: partial file\n"}};
     m_converter.failing = {1};
     m_converter.reasons = {{1, "the destination exists: " + (m_out / "two.mp4")}};
@@ -517,17 +514,24 @@ TEST_F(RunDialogTest, OnlyADamagedSourceKeepsItsShorterOutput)
             m_converter.Release();
         }
         EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
+        EXPECT_EQ(StateLabel(dialog, 0), "Short");
+        EXPECT_EQ(StateLabel(dialog, 1), "Fail");
+        EXPECT_EQ(StateLabel(dialog, 2), "100%");
     });
     EXPECT_FALSE(m_closedByScript);
     ASSERT_EQ(boxes.messages().size(), 1u);
     EXPECT_EQ(boxes.messages()[0].utf8_string(),
-              ("Convert files finished. 2 of 3 files failed.\n\n"
-               "one.mp4: source damaged: 3.0 of 10.0 s converted; the shorter output is kept\n"
-               "two.mp4: the destination exists: " + Out("two.mp4") +
+              ("Convert files finished. 1 of 3 files failed.\n\n"
+               "two.mp4: the destination exists: " + Out("two.mp4") + "\n"
+               "one.mp4: holds 3.0 s of the 10.0 s it lists"
                "\n\nDetails are in " + FileUtil::GetLogFilePath()).utf8_string());
     EXPECT_EQ(mvtest::ReadFile(m_out / "one.mp4"), "converted");
     EXPECT_EQ(mvtest::ReadFile(m_out / "two.mp4"), "someone else's");
     EXPECT_EQ(mvtest::ReadFile(m_out / "three.mp4"), "converted");
+    const std::string logged = mvtest::ReadFile(FileUtil::GetLogFilePath().utf8_string());
+    EXPECT_NE(logged.find("/src/one.avi to one.mp4: holds 3.0 s of the 10.0 s it lists; ffmpeg reported: "
+                          "[mov,mp4,m4a,3gp,3g2,mj2 @ 0x1] stream 1, offset 0x49e29: partial file"),
+              std::string::npos) << logged;
 }
 
 // A destination taken while its file converted: the result goes under the
@@ -562,8 +566,7 @@ TEST_F(RunDialogTest, ARowTellsOfANameTakenWhileItConverted)
 // A file converted past its listed length (a recording still written) and
 // one listed without a length show the time converted in their State cell,
 // neither a percent stuck where it was nor "Waiting...": on the screen a full
-// bar for the first, none for the second. The first does not end as a plain
-// success: the end message and the log give its lengths.
+// bar for the first, none for the second.
 TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
 {
     AddRow("growing", ".mp4", "/src/growing.ts", "mp4v (*.mp4)", "00:00:10");
@@ -599,13 +602,8 @@ TEST_F(RunDialogTest, StateCellCountsTimeWithoutAPercent)
         EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); }));
     });
     EXPECT_FALSE(m_closedByScript);
-    // The source is gone by now; its output, longer than listed, stays.
-    const std::string said = "source changed since it was added: listed 10.0 s, converted 25.4 s, "
-                             "source now unreadable; the output is kept";
-    ASSERT_EQ(boxes.messages().size(), 1u);
-    EXPECT_NE(boxes.messages()[0].utf8_string().find("growing.mp4: " + said), std::string::npos) << boxes.messages()[0];
-    EXPECT_EQ(boxes.messages()[0].Find("unknown.mp4"), wxNOT_FOUND) << boxes.messages()[0];
-    EXPECT_NE(mvtest::ReadFile(FileUtil::GetLogFilePath().utf8_string()).find(said), std::string::npos);
+    // More than the list's length converted: a plain success.
+    EXPECT_EQ(boxes.messages(), std::vector<wxString>{"Convert files finished."});
 }
 
 // Pausing during the first file holds the run after it; cancelling then
