@@ -137,12 +137,15 @@ TaskOutcome Outcome(ConverterInstance* ct, int result, const TaskCheck& t)
     TaskOutcome out;
     ZRCtRunReport report = {t.reported, int(t.streams.size()), t.streams.data(), ""};
     const ResultCheck::Span lists = ResultCheck::Lists(task.source.streams, t.checked ? &report : nullptr, task.profile);
-    // What the result holds, from where the converted streams begin: a gap
-    // in the source's clock that ffmpeg read over is in its time, not in a
-    // result without timestamps of its own.
-    const double reported = (t.checked ? t.reported : t.seconds) - lists.start;
-    out.converted = t.holds > 0 && reported > 0 ? std::min(t.holds, reported) : t.holds > 0 ? t.holds : reported;
     out.damage = EngineText(ct, &ConverterInstance::GetSourceDamage);
+    // How far ffmpeg converted, from where the converted streams begin. A
+    // gap in the source's clock is in that time but not in a result without
+    // timestamps of its own (MP3); where ffmpeg reported damage, the result
+    // says what it holds.
+    const double reported = (t.checked ? t.reported : t.seconds) - lists.start;
+    out.converted = reported > 0 ? reported : t.holds;
+    if (!out.damage.empty() && t.holds > 0)
+        out.converted = std::min(t.holds, out.converted);
     const wxString error = EngineText(ct, &ConverterInstance::GetLastError);
     const wxString where = ct && ct->GetResultPath ? FileUtil::FromNative(ct->GetResultPath(ct->handle)) : wxString();
     switch (result) {
@@ -274,7 +277,8 @@ void RunConvertJob(void* user)
             task.outcome = Outcome(ct, ct->Run(ct->handle, FileUtil::ToNative(line).c_str()), t);
         }
         const TaskOutcome& out = task.outcome;
-        if (out.kind == TaskOutcome::kConverted && !out.savedAs.empty())
+        // Converted under another name, whether its source changed or not.
+        if ((out.kind == TaskOutcome::kConverted || out.kind == TaskOutcome::kChanged) && !out.savedAs.empty())
             PostState(&t, 100, ProgressTarget::STATUS_RENAMED);
         if (out.Failed())
             PostState(&t, 0, ProgressTarget::STATUS_FAILED);

@@ -101,7 +101,8 @@ wxString ResultCheck::Reject(const ZRCtRunReport& report, const MediaStreams* re
             if (type == 'a' && out.samples >= 0 && out.sampleRate > 0)
                 wrote = double(out.samples) / out.sampleRate;
             if (type == 'v' && out.frames >= 0 && out.frameRate > 0) {
-                wrote = double(out.frames) / out.frameRate;
+                // At the largest rate the printed one may stand for.
+                wrote = double(out.frames) / (out.frameRate + kRatePrinted);
                 packet = 1.0 / out.frameRate;
             }
             if (!s || !(wrote > 0) || !s->span.Known())
@@ -113,9 +114,12 @@ wxString ResultCheck::Reject(const ZRCtRunReport& report, const MediaStreams* re
                        Seconds(wrote) + " converted";
         }
     }
-    // Without counts, the whole result reaches the time ffmpeg converted.
+    // Where ffmpeg said nothing of the streams it wrote, the whole result
+    // reaches the time it converted. (Its time counts from the source's
+    // start and runs over streams of any kind, so that it measures only
+    // what ffmpeg's counts cannot.)
     const double end = ResultEnd(*result);
-    if (counted)
+    if (counted || report.streamCount > 0)
         return wxString();
     if (report.seconds > 0 && end > 0 && end < report.seconds - kSlackSeconds - PictureSeconds(report))
         return "the result ends at " + Seconds(end) + " of the " + Seconds(report.seconds) + " converted";

@@ -16,12 +16,15 @@ public:
     static constexpr double kSlackSeconds = 1.0;
     // One sound packet at most, and one picture where the rate is unknown.
     static constexpr double kPacketSeconds = 0.1;
+    // ffmpeg prints a stream's frame rate to two decimals (8.33 for 25/3).
+    static constexpr double kRatePrinted = 0.005;
 
     // Why the result is broken, empty when it is not: it does not open
-    // (`result` null), it lacks a stream that ffmpeg wrote, or it ends
-    // clearly before the time ffmpeg reported converting (the sound by the
-    // samples ffmpeg encoded). Lengths that are only estimates decide
-    // nothing.
+    // (`result` null), it lacks a stream that ffmpeg wrote, or a stream
+    // ends clearly before what ffmpeg encoded into it (the sound by its
+    // samples, the pictures by their count), or, where ffmpeg said nothing
+    // of its streams, the whole ends clearly before the time it converted.
+    // Lengths that are only estimates decide nothing.
     static wxString Reject(const ZRCtRunReport& report, const MediaStreams* result);
 
     // A stretch of a file's time: from where its first stream begins.

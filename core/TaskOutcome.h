@@ -29,6 +29,4 @@ struct TaskOutcome {
     double converted = 0;  // seconds ffmpeg converted
 
     bool Failed() const { return kind == kFailed || kind == kRejected || kind == kChanged || kind == kUnnamed; }
-    // A result stands on disk.
-    bool Kept() const { return kind == kConverted || kind == kChanged || kind == kUnnamed; }
 };

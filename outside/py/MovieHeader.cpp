@@ -112,6 +112,7 @@ MovieHeader MovieHeader::Read(AVIOContext* pb, int64_t fileSize)
             movieScale = t.scale;
             movieLength = t.length;
         } else if (box.type == Tag("mvex")) {
+            header.fragmented = true;
             EachBox(pb, box.body, box.end, boxes, [&](const Box& child) {
                 if (child.type == Tag("mehd"))
                     fragmented = ReadTimed(pb, child, 0, 0, false).length;

@@ -22,6 +22,7 @@ public:
     };
 
     bool found = false;       // a movie box was read
+    bool fragmented = false;  // it has a movie extends box: samples come in fragments
     double seconds = 0;       // 0 when the movie states no length
     std::vector<Track> tracks;
 

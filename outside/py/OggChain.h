@@ -1,7 +1,8 @@
 // The links of a chained Ogg file (Ogg files joined end to end), read from
-// its page headers: libavformat, and ffmpeg with it, reads the first link
-// only. Opus, Vorbis and Theora streams are timed from their granule
-// positions; nothing is decoded.
+// its page headers: libavformat gives the length of the last link alone,
+// and ffmpeg converts the first link of a picture stream only (a sound
+// stream's links it reads on). Opus, Vorbis and Theora streams are timed
+// from their granule positions; nothing is decoded.
 #pragma once
 
 extern "C" {

@@ -104,10 +104,8 @@ bool PictureGeometry::Interlaced(AVFieldOrder order)
     return order == AV_FIELD_TT || order == AV_FIELD_BB || order == AV_FIELD_TB || order == AV_FIELD_BT;
 }
 
-AVFieldOrder PictureGeometry::FieldOrder(const AvInput& in, int stream, bool* moved)
+AVFieldOrder PictureGeometry::FieldOrder(const AvInput& in, int stream)
 {
-    if (moved)
-        *moved = false;
     AVFormatContext* fmt = in.get();
     if (!fmt || stream < 0 || unsigned(stream) >= fmt->nb_streams)
         return AV_FIELD_UNKNOWN;
@@ -134,8 +132,6 @@ AVFieldOrder PictureGeometry::FieldOrder(const AvInput& in, int stream, bool* mo
     }
     if (places.empty())
         return stated;
-    if (moved)
-        *moved = true;
     AVCodecContext* dec = in.OpenDecoder(stream, 1);
     AVPacket* pkt = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();

@@ -28,9 +28,9 @@ public:
     // when they say interlaced, else that of the first picture flagged
     // interlaced among the key pictures at the file's start, middle and
     // end; progressive when all those are progressive, unknown when none
-    // could be decoded. It may move the file's read position, and then
-    // says so in `moved`: seek before reading on.
-    static AVFieldOrder FieldOrder(const AvInput& in, int stream, bool* moved = nullptr);
+    // could be decoded. It may move the file's read position: a file that
+    // is played is read for it through an input of its own.
+    static AVFieldOrder FieldOrder(const AvInput& in, int stream);
     // TT, BB, TB or BT: the pictures are two fields each.
     static bool Interlaced(AVFieldOrder order);
 

@@ -7,6 +7,7 @@
 #include "QuotedArgs.h"
 #include "RgbScaler.h"
 #include "StreamLengths.h"
+#include "StreamWalk.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -62,6 +63,10 @@ private:
     // queued unless `keepSound` is false (a seek while paused drops them).
     bool Step(bool wantVideo, bool wantSound, bool keepSound = true);
     void ReadPacket(bool withSound);
+    // A clock that jumps in a file whose format allows it (recordings
+    // joined, a chained Ogg file starting over): the packet is moved back
+    // onto the clock of those before it, as ffmpeg does when it converts.
+    void MendClock(AVPacket* pkt);
     // Decodes the stream's next queued packet, or drains its decoder once
     // the file has ended; false when it has nothing left to give.
     bool Feed(std::deque<AVPacket*>& queue, bool& drained, const AVCodecContext* decoder,
@@ -128,6 +133,11 @@ private:
     double heldAt_ = 0;
     Clock::time_point wallBase_ = Clock::now();
     int lastPosition_ = -1;
+    // MendClock's: the seconds added to the file's times since a jump, the
+    // last packet's time and each stream's latest, on the mended clock.
+    double clockShift_ = 0;
+    double clockLast_ = -1e300;
+    std::vector<double> clockOf_;
 };
 
 Player::Session::~Session()
@@ -154,7 +164,8 @@ bool Player::Session::OpenAudio()
 
 bool Player::Session::ResetResampler()
 {
-    AVChannelLayout in, out;
+    // Zeroed: av_channel_layout_copy first frees what its target holds.
+    AVChannelLayout in = {}, out = {};
     if (audio_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || !av_channel_layout_check(&audio_->ch_layout))
         av_channel_layout_default(&in, audio_->ch_layout.nb_channels);
     else
@@ -283,12 +294,41 @@ void Player::Session::DecodeAudio(const AVPacket* pkt)
     }
 }
 
+void Player::Session::MendClock(AVPacket* pkt)
+{
+    const AVFormatContext* fmt = in_.get();
+    const unsigned i = unsigned(pkt->stream_index);
+    const int64_t ts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+    if (!(fmt->iformat->flags & AVFMT_TS_DISCONT) || i >= fmt->nb_streams || ts == AV_NOPTS_VALUE)
+        return;
+    const AVRational tb = fmt->streams[i]->time_base;
+    if (clockOf_.size() < fmt->nb_streams)
+        clockOf_.resize(fmt->nb_streams, -1e300);
+    double t = double(ts) * av_q2d(tb) + clockShift_;
+    const double delta = t - clockLast_;
+    if (clockLast_ > -1e300 && (std::fabs(delta) > StreamWalk::kJumpSeconds ||
+                                t + StreamWalk::kBackSeconds < clockOf_[i])) {
+        clockShift_ -= delta;
+        t -= delta;
+    }
+    if (clockShift_ != 0) {
+        const int64_t shift = av_rescale_q(std::llround(clockShift_ * AV_TIME_BASE), AV_TIME_BASE_Q, tb);
+        if (pkt->pts != AV_NOPTS_VALUE)
+            pkt->pts += shift;
+        if (pkt->dts != AV_NOPTS_VALUE)
+            pkt->dts += shift;
+    }
+    clockLast_ = t;
+    clockOf_[i] = std::max(clockOf_[i], t);
+}
+
 void Player::Session::ReadPacket(bool withSound)
 {
     if (av_read_frame(in_.get(), pkt_) < 0) {
         eof_ = true;
         return;
     }
+    MendClock(pkt_);
     std::deque<AVPacket*>* queue = pkt_->stream_index == vs_ && video_ ? &videoPackets_
                                    : pkt_->stream_index == as_ && audio_ && withSound ? &audioPackets_
                                                                                         : nullptr;
@@ -354,6 +394,10 @@ void Player::Session::Rewind(double seconds)
     seconds = std::max(seconds, 0.0);
     int64_t target = std::llround((seconds + start_) * AV_TIME_BASE);
     av_seek_frame(in_.get(), -1, target, AVSEEK_FLAG_BACKWARD);
+    // A seek lands on the file's own times.
+    clockShift_ = 0;
+    clockLast_ = -1e300;
+    clockOf_.clear();
     if (video_)
         avcodec_flush_buffers(video_);
     if (audio_)
@@ -516,23 +560,23 @@ int Player::Session::Run(const std::string& path)
     audio_ = in_.OpenDecoder(as_, 1);
     if (!video_ && !audio_)
         return ZR_PY_FAILED;
-    if (video_) {
+    if (video_)
         geometry_ = PictureGeometry::Of(fmt->streams[vs_]);
-        // The conversion deinterlaces by the same reading.
-        bool moved = false;
-        interlaced_ = PictureGeometry::Interlaced(PictureGeometry::FieldOrder(in_, vs_, &moved));
-        if (moved)
-            av_seek_frame(fmt, -1, fmt->start_time != AV_NOPTS_VALUE ? fmt->start_time : 0, AVSEEK_FLAG_BACKWARD);
-    }
     if (fmt->start_time != AV_NOPTS_VALUE)
         start_ = double(fmt->start_time) / AV_TIME_BASE;
-    // The length the file list shows: what the file holds, whatever its
-    // header states, read through a file of its own (reading it moves a
-    // demuxer's position and state).
-    AvInput lengths;
-    const double length = lengths.Open(path) ? StreamLengths::Of(lengths.get()).length : 0;
-    if (length > 0 && length < INT32_MAX)
-        duration_ = int(std::llround(length));
+    // The file as the conversion reads it, through an input of its own
+    // (reading moves a demuxer's position, and seeking back to the start
+    // does not always reach its first key picture): its field order, which
+    // the conversion deinterlaces by as well, and the length the file list
+    // shows, what it holds whatever its header states.
+    AvInput look;
+    if (look.Open(path)) {
+        if (video_)
+            interlaced_ = PictureGeometry::Interlaced(PictureGeometry::FieldOrder(look, vs_));
+        const double length = StreamLengths::Of(look.get()).length;
+        if (length > 0 && length < INT32_MAX)
+            duration_ = int(std::llround(length));
+    }
     if (!OpenAudio())
         swr_free(&swr_);  // play the pictures on the wall clock
     sound_.SetVolume(p_.volume_);

@@ -415,6 +415,22 @@ std::vector<double> StreamEnds::AviEnds(AVFormatContext* fmt, int64_t fileSize)
     return ends;
 }
 
+bool StreamEnds::IndexReachesEnd(AVFormatContext* fmt, int64_t fileSize)
+{
+    int64_t reached = 0;
+    for (unsigned i = 0; fmt && i < fmt->nb_streams; ++i) {
+        AVStream* s = fmt->streams[i];
+        for (int n = avformat_index_get_entries_count(s) - 1; n >= 0; --n) {
+            const AVIndexEntry* e = avformat_index_get_entry(s, n);
+            if (e && e->pos >= 0 && e->pos + e->size <= fileSize) {
+                reached = std::max(reached, e->pos + e->size);
+                break;
+            }
+        }
+    }
+    return fileSize - reached <= std::max(kIndexSlack, fileSize / 100);
+}
+
 bool StreamEnds::AviIndexWhole(AVFormatContext* fmt, int64_t fileSize)
 {
     int64_t entries = 0, reached = 0;

@@ -42,6 +42,13 @@ public:
     // How far before the picture's last frame that key frame lies, at least.
     static constexpr double kAviLeadSeconds = 2.0;
 
+    // Whether the demuxer's sample index reaches the file's end, but for
+    // kIndexSlack or a hundredth of the file (an index of fragments after
+    // them): a fragmented MP4 read through its fragments' index has only
+    // the first fragments' samples indexed when it opens.
+    static bool IndexReachesEnd(AVFormatContext* fmt, int64_t fileSize);
+    static constexpr int64_t kIndexSlack = 1 << 20;
+
     // Bytes an AVI index entry takes (idx1), and the slack allowed beyond
     // the entries between the last sample and the file's end.
     static constexpr int64_t kAviEntryBytes = 16;

@@ -97,7 +97,7 @@ std::vector<double> Measure(AVFormatContext* fmt, int64_t size, const std::vecto
     // Times made up from where the reading starts tell nothing of the end.
     if (StreamWalk::Untimed(fmt))
         return StreamWalk::Ends(fmt, true);
-    // Nor do times counted from there (DV, AIFF): their headers and sizes say.
+    // Nor do times counted from there (DV, AIFF): their headers say.
     if (!StreamEnds::CarriesTimes(fmt) && !libraryMeasured)
         return std::vector<double>(fmt->nb_streams, -1.0);
     std::vector<double> ends(fmt->nb_streams, -1.0);
@@ -114,7 +114,10 @@ std::vector<double> Measure(AVFormatContext* fmt, int64_t size, const std::vecto
     // where its end or its rate shows the chain.
     std::vector<double> walked;
     if (Named(fmt, "ogg")) {
-        if (OggChain::Shows(fmt, size) || RateDisagrees(fmt, size, Longest(fmt, ends)))
+        // A rate that changes says little of a chain: only small files are
+        // walked for it (a quiet start is no chain).
+        if (OggChain::Shows(fmt, size) ||
+            (size <= StreamWalk::kMaxBytes && RateDisagrees(fmt, size, Longest(fmt, ends))))
             walked = OggChain::Ends(fmt, size);
     } else if (fmt->iformat->flags & AVFMT_TS_DISCONT) {
         walked = StreamWalk::Ends(fmt, false);
@@ -161,21 +164,30 @@ StreamLengths StreamLengths::Of(AVFormatContext* fmt)
     const int64_t size = fmt->pb ? avio_size(fmt->pb) : -1;
     // What the movie box states, before libavformat put the samples' and
     // fragments' lengths in its place.
+    bool partialIndex = false;
     if (Named(fmt, "mov,")) {
         const MovieHeader movie = MovieHeader::Read(fmt->pb, size);
+        // With an index of its fragments (sidx) libavformat reads a
+        // fragmented file's fragments as it plays: its sample index holds
+        // only the first ones, and its length is the fragments' index's,
+        // which the movie box of such a file seldom states.
+        partialIndex = movie.fragmented && !StreamEnds::IndexReachesEnd(fmt, size);
         if (movie.found) {
-            out.stated = movie.seconds;
+            out.stated = partialIndex && movie.seconds <= 0 ? libraryLength : movie.seconds;
             for (unsigned i = 0; i < count; ++i) {
                 Stream& s = out.streams[i];
-                s.statedEnd = 0;
+                if (s.picture)
+                    continue;
+                s.statedEnd = partialIndex ? library[i] : 0;
                 for (const MovieHeader::Track& track : movie.tracks)
-                    if (!s.picture && int64_t(track.id) == fmt->streams[i]->id)
+                    if (int64_t(track.id) == fmt->streams[i]->id && track.seconds > 0)
                         s.statedEnd = track.seconds;
             }
         }
     }
 
-    std::vector<double> measured = Measure(fmt, size, library, libraryMeasured);
+    std::vector<double> measured = partialIndex ? std::vector<double>(count, -1.0)
+                                                : Measure(fmt, size, library, libraryMeasured);
     measured.resize(count, -1.0);
     double measuredLength = -1;
     for (unsigned i = 0; i < count; ++i) {
@@ -191,6 +203,21 @@ StreamLengths StreamLengths::Of(AVFormatContext* fmt)
         }
         if (m > 0 && Lasts(fmt->streams[i]))
             measuredLength = std::max(measuredLength, m);
+    }
+    // An MPEG-TS or -PS too long to walk whose last times lie far beyond what
+    // its size gives at its start's rate: its clock jumped (recordings
+    // joined); what it holds is only known as that estimate.
+    if (libraryMeasured && !Named(fmt, "ogg") && size > StreamWalk::kMaxBytes) {
+        const double atRate = StreamWalk::LengthAtStartRate(fmt, size);
+        const double listed = std::max(measuredLength, libraryLength);
+        if (atRate > 0 && listed > kJumpShare * atRate && listed - atRate > StreamWalk::kJumpSeconds) {
+            out.length = atRate;
+            out.estimated = true;
+            for (unsigned i = 0; i < count; ++i)
+                if (Lasts(fmt->streams[i]))
+                    out.streams[i] = Stream{out.streams[i].type, false, out.streams[i].start, atRate, 0, false};
+            return out;
+        }
     }
     if (measuredLength > 0 && (out.stated <= 0 || std::fabs(measuredLength - out.stated) > kAgreeSeconds)) {
         out.length = measuredLength;

@@ -23,6 +23,10 @@ public:
     // rate may have them walked for nothing, which costs little.
     static constexpr double kRateSeconds = 2.0;
     static constexpr double kRateShare = 0.1;
+    // An MPEG-TS or -PS too long to walk whose last times give more than
+    // this many times the length its size gives at its start's rate (and
+    // more than a jump's worth of seconds more) has a clock that jumped.
+    static constexpr double kJumpShare = 4.0;
 
     struct Stream {
         AVMediaType type = AVMEDIA_TYPE_UNKNOWN;

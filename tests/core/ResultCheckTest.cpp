@@ -29,6 +29,15 @@ Stream Sound(int index, double start, double end, double stated = 0)
     return s;
 }
 
+ZRCtOutputStream Copy(char type, int from);
+
+Stream Subtitle(int index)
+{
+    Stream s = Picture(index, 0, 0);
+    s.type = 's';
+    return s;
+}
+
 Stream Cover(int index)
 {
     Stream s = Picture(index, 0, 0);
@@ -59,6 +68,13 @@ ZRCtOutputStream Out(char type, int from, long long samples = -1, int rate = 0, 
     o.samples = samples;
     o.sampleRate = rate;
     o.frameRate = fps;
+    return o;
+}
+
+ZRCtOutputStream Copy(char type, int from)
+{
+    ZRCtOutputStream o = Out(type, from);
+    o.copied = 1;
     return o;
 }
 
@@ -96,8 +112,19 @@ TEST(ResultCheckTest, BrokenOnlyAgainstWhatFfmpegWrote)
         {"500 pictures that start late", counted, 21.0, true, Streams({Picture(0, 1, 21), Sound(1, 0, 20)}), ""},
         {"a picture stream that ends early, the whole reaching the end", both, 20.0, true,
          Streams({Picture(0, 0, 12), Sound(1, 0, 20)}), ""},
-        {"the whole short without sound counts", {Out('v', 0, -1, 0, 25)}, 20.0, true,
-         Streams({Picture(0, 0, 17)}), "the result ends at 17.0 s of the 20.0 s converted"},
+        // ffmpeg said nothing of its streams (a stand-in): its time decides.
+        {"the whole short, no streams reported", {}, 20.0, true, Streams({Picture(0, 0, 17)}),
+         "the result ends at 17.0 s of the 20.0 s converted"},
+        // Copies have no counts; ffmpeg's time runs from the source's start
+        // (sound from 3 s on) and over a subtitle at 20 s.
+        {"a copied sound that starts late", {Copy('a', 1)}, 8.0, true, Streams({Sound(0, 0, 5.0)}), ""},
+        {"a copied subtitle that ends last", {Copy('v', 0), Copy('a', 1), Copy('s', 2)}, 20.0, true,
+         Streams({Picture(0, 0, 6), Sound(1, 0, 6), Subtitle(2)}), ""},
+        // 60,000 pictures at 25/3 fps, printed 8.33: two hours, not 7202.9 s.
+        {"a rate printed short", {Out('v', 0, -1, 0, 8.33, 60000)}, 7200.0, true, Streams({Picture(0, 0, 7200)}),
+         ""},
+        {"the same, cut", {Out('v', 0, -1, 0, 8.33, 60000)}, 7200.0, true, Streams({Picture(0, 0, 7000)}),
+         "the result's picture ends at 7000.0 s of the 7198.6 s converted"},
         // ffmpeg converted the 10 s track it chose; the header's 20 s stereo track is no measure.
         {"a second, shorter sound track converted", sound, 10.0, true, Streams({Sound(0, 0, 10.01)}), ""},
         {"sound that starts late", {Out('a', 1, 44100 * 2.5, 44100)}, 4.0, true, Streams({Sound(0, 1.5, 4.0)}),
@@ -110,7 +137,7 @@ TEST(ResultCheckTest, BrokenOnlyAgainstWhatFfmpegWrote)
         {"cover art: a still picture and the sound", cover, 35.0, true, Streams({Sound(0, 0, 35), Cover(1)}), ""},
         {"an estimated result decides nothing", both, 20.0, true,
          Streams({Picture(0, 0, 10), Sound(1, 0, 10)}, 0, true), ""},
-        {"a result that holds nothing", both, 20.0, true, Streams({Picture(0, 0, 0), Sound(1, 0, 0)}),
+        {"a result that holds nothing", {}, 20.0, true, Streams({Picture(0, 0, 0), Sound(1, 0, 0)}),
          "the result holds nothing of the 20.0 s converted"},
         {"nothing reported converted", {}, 0.0, true, Streams({Sound(0, 0, 3)}), ""},
     };

@@ -930,6 +930,13 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
     ASSERT_NE(Probe(late, "packet=flags", "v:0").substr(0, 1), "K") << "the first picture is a key frame";
     const std::string clip = dir / "clip20.mp4";
     ASSERT_TRUE(MakeClip(clip, 20, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
+    // A recording with 8 s of no signal between 5 s and 8 s of it: ffmpeg's
+    // time runs over the gap, an MP3 of its sound closes it.
+    const std::string first = dir / "first.ts", second = dir / "second.ts", gap = dir / "gap.ts";
+    ASSERT_TRUE(MakeClip(first, 5, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-f", "mpegts"}));
+    ASSERT_TRUE(MakeClip(second, 8, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-output_ts_offset",
+                                     "13", "-f", "mpegts"}));
+    WriteFile(gap, ReadFile(first) + ReadFile(second));
 
     struct Case {
         const char* what;
@@ -948,6 +955,9 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         {"a profile that starts at 15 s", clip, "-ss 15 " + avi, "last-five.avi", 5},
         {"VBR MP3 without a Xing header", MediaPath(Media::VbrMp3), mp3, "vbr.mp3", 30},
         {"VBR ADTS AAC", MediaPath(Media::VbrAdts), mp3, "vbr-aac.mp3", 30},
+        {"a gap in the signal, to MP3", gap, mp3, "gap.mp3", 13},
+        {"to fragments with their index", clip,
+         mp4 + " -g 25 -movflags +frag_keyframe+empty_moov+default_base_moof+global_sidx", "indexed.mp4", 20},
     };
     for (const Case& c : cases)
         AddProbedTask(*job, c.in, c.params, dir / c.out);

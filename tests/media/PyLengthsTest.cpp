@@ -278,10 +278,11 @@ TEST_F(PyLengths, StreamsFoundOnTheWayAreLeftOut)
     }
 }
 
-// Files as cameras, recorders and editors write them, each 10 s, list their
-// 10 s and no estimate: DV on its own and in AVI, AVI with PCM sound (whose
-// index counts the sound in bytes), AIFF (whose packets are timed from
-// where the reading starts), and containers whose packets carry times.
+// Files as cameras, recorders, editors and servers write them, each 10 s,
+// list their 10 s and no estimate: DV on its own and in AVI, AVI with PCM
+// sound (whose index counts the sound in bytes), AIFF (whose packets are
+// timed from where the reading starts), an MP4 of fragments with their
+// index (read as they are played), and containers whose packets carry times.
 TEST_F(PyLengths, EverydayContainersListTheirOwnLength)
 {
     TempDir dir;
@@ -298,6 +299,9 @@ TEST_F(PyLengths, EverydayContainersListTheirOwnLength)
         {"pcm.avi", {}, {"-c:v", "mpeg4", "-c:a", "pcm_s16le"}},
         {"mjpeg.avi", {}, {"-c:v", "mjpeg", "-c:a", "pcm_s16le"}},
         {"pcm.mov", {}, {"-c:v", "mpeg4", "-c:a", "pcm_s16le"}},
+        // Fragments with their index (sidx) up front, as streaming servers write them.
+        {"indexed-fragments.mp4", {}, {"-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-c:a", "aac",
+                                       "-movflags", "+frag_keyframe+empty_moov+default_base_moof+global_sidx"}},
         {"sound.aiff", sound, {}},
         {"sound.wav", sound, {}},
         {"disc.mpg", {}, {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}},
@@ -327,4 +331,33 @@ TEST_F(PyLengths, EverydayContainersListTheirOwnLength)
             plist_free(info);
         }
     }
+}
+
+// A recording too long to walk whose clock jumps an hour on (two joined):
+// its last times say more than an hour, its size at its start's rate says
+// what it holds, and the length is listed as that estimate.
+TEST_F(PyLengths, ARecordingTooLongToWalkWithAJumpIsAnEstimate)
+{
+    TempDir dir;
+    auto part = [&](const std::string& name, const std::string& pictures, const std::string& seconds,
+                    const std::vector<std::string>& more) {
+        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", pictures,
+                                         "-f", "lavfi", "-i", "sine=sample_rate=8000", "-t", seconds, "-c:v",
+                                         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), {"-f", "mpegts", dir / name});
+        return mvtest::Run(args).status == 0;
+    };
+    // Noise, so that 12 s take more bytes than the walk's limit.
+    ASSERT_TRUE(part("first.ts", "nullsrc=size=640x480:rate=25,format=gray,geq=lum='random(1)*255'", "12", {}));
+    ASSERT_TRUE(part("second.ts", "testsrc2=size=640x480:rate=25", "2", {"-output_ts_offset", "3600"}));
+    const std::string path = dir / "joined.ts";
+    WriteFile(path, ReadFile(dir / "first.ts") + ReadFile(dir / "second.ts"));
+    ASSERT_GT(int64_t(ReadFile(path).size()), StreamWalk::kMaxBytes);
+    plist_t info = static_cast<plist_t>(py->GetStreamLengths(path.c_str()));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(Flag(info, "length-estimated"));
+    EXPECT_GE(Uint(info, "media-length"), 12u);
+    EXPECT_LE(Uint(info, "media-length"), 16u);
+    plist_free(info);
 }

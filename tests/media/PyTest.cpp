@@ -355,6 +355,90 @@ TEST_F(PyTest, PositionsRunOverWhatTheFileHolds)
     }
 }
 
+// A recording in MPEG-TS with one group of pictures (one key picture, at its
+// start), with and without sound: the first picture shown is its first,
+// whatever the player read of the file before it began to play.
+TEST_F(PyTest, ARecordingShowsItsFirstPicture)
+{
+    TempDir dir;
+    const std::string pictures = "testsrc2=size=320x240:rate=25:duration=3" + NumberBand(320, 240, 7);
+    struct Case {
+        std::string name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"with-sound.ts", {"-f", "lavfi", "-i", pictures, "-f", "lavfi", "-i", "sine=duration=3", "-c:v", "libx264",
+                           "-preset", "veryfast", "-c:a", "aac", "-f", "mpegts"}},
+        {"pictures-only.ts", {"-f", "lavfi", "-i", pictures, "-c:v", "libx264", "-preset", "veryfast", "-f",
+                              "mpegts"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"ffmpeg", "-v", "error", "-y"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back(dir / c.name);
+        ASSERT_EQ(mvtest::Run(args).status, 0);
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.log.clear();
+        }
+        seen.frames = 0;
+        Start(dir / c.name);
+        WaitFrames(5);
+        py->Stop(py->handle);
+        worker.join();
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        int first = -1;
+        for (const auto& [kind, value] : seen.log)
+            if (kind == 'f') {
+                first = value;
+                break;
+            }
+        EXPECT_EQ(first, 0);
+    }
+}
+
+// Files whose clock jumps play through the jump at their own pace, as they
+// convert: recordings joined with the second's clock an hour on or started
+// over, and a chained Ogg file whose second part starts over at 0.
+TEST_F(PyTest, AClockThatJumpsPlaysOnThroughTheJump)
+{
+    TempDir dir;
+    auto part = [&](const std::string& name, const std::vector<std::string>& codecs) {
+        std::vector<std::string> args = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                         "testsrc2=size=160x120:rate=25:duration=2", "-f", "lavfi", "-i",
+                                         "sine=duration=2"};
+        args.insert(args.end(), codecs.begin(), codecs.end());
+        args.push_back(dir / name);
+        return mvtest::Run(args).status == 0;
+    };
+    const std::vector<std::string> ts = {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-f", "mpegts"};
+    std::vector<std::string> later = ts;
+    later.insert(later.begin(), {"-output_ts_offset", "3600"});
+    const std::vector<std::string> opus = {"-vn", "-c:a", "libopus"};
+    ASSERT_TRUE(part("a.ts", ts) && part("b.ts", ts) && part("later.ts", later) && part("a.opus", opus) &&
+                part("b.opus", opus));
+    const struct {
+        std::string name, first, second;
+    } joined[] = {{"jump.ts", "a.ts", "later.ts"}, {"restart.ts", "a.ts", "b.ts"}, {"chained.opus", "a.opus", "b.opus"}};
+    for (const auto& j : joined) {
+        SCOPED_TRACE(j.name);
+        WriteFile(dir / j.name, ReadFile(dir / j.first) + ReadFile(dir / j.second));
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.positions.clear();
+        }
+        Start(dir / j.name);
+        worker.join();
+        EXPECT_EQ(result.load(), ZR_PY_ENDED);
+        ExpectPlayTime(ended.load(), 4.0, Lost());
+        std::lock_guard<std::mutex> lock(seen.mutex);
+        ASSERT_FALSE(seen.positions.empty());
+        EXPECT_EQ(seen.positions.back(), 4);
+        EXPECT_TRUE(std::is_sorted(seen.positions.begin(), seen.positions.end()));
+        EXPECT_NE(std::find(seen.positions.begin(), seen.positions.end(), 3), seen.positions.end());
+    }
+}
+
 TEST_F(PyTest, SeekWhilePausedShowsTheNewPicture)
 {
     Start(MediaPath(Media::Long));
