@@ -224,8 +224,16 @@ void* MediaProbe::GetMediaInfo(const char* path)
         AVStream* s = fmt->streams[a];
         sampleRate = uint64_t(std::max(0, s->codecpar->sample_rate));
         channels = uint64_t(std::max(0, s->codecpar->ch_layout.nb_channels));
-        if (av_channel_layout_describe(&s->codecpar->ch_layout, layout, sizeof layout) < 0)
+        // Containers that store only a count (WAV, AIFF, AVI) leave the order
+        // unspecified; name it as ffmpeg does when it converts them.
+        AVChannelLayout named{};
+        if (s->codecpar->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&named, s->codecpar->ch_layout.nb_channels);
+        else if (av_channel_layout_copy(&named, &s->codecpar->ch_layout) < 0)
+            named = AVChannelLayout{};
+        if (av_channel_layout_describe(&named, layout, sizeof layout) < 0)
             layout[0] = '\0';
+        av_channel_layout_uninit(&named);
         audioRate = StreamBitRate(s);
     }
     // Matroska and WebM keep no stream rates: measure them from the packets

@@ -91,9 +91,11 @@ std::vector<double> Measure(AVFormatContext* fmt, int64_t size, const std::vecto
     if (Named(fmt, "mov,"))
         return FromFileStart(fmt, StreamEnds::FromIndex(fmt, size));
     // An AVI file's packets take their times from where the reading starts.
+    // Packets past its index (files joined end to end) are walked where the
+    // file is small enough.
     if (Named(fmt, "avi"))
         return StreamEnds::AviIndexWhole(fmt, size) ? FromFileStart(fmt, StreamEnds::AviEnds(fmt, size))
-                                                     : std::vector<double>(fmt->nb_streams, -1.0);
+                                                     : StreamWalk::Ends(fmt, false);
     // Times made up from where the reading starts tell nothing of the end.
     if (StreamWalk::Untimed(fmt))
         return StreamWalk::Ends(fmt, true);

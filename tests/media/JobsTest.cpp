@@ -869,6 +869,7 @@ TEST_F(ConvertJobTest, LookAlikesConvertWholeAndSayWhatTheyHold)
         {L::FragmentedCut, false, 12, 0},
         {L::FragmentedStatedCut, false, 12, 20},
         {L::RawMpeg2, false, 40, 0},         {L::RawH264, false, 20, 0},
+        {L::JoinedAvi, false, 16, 0},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];

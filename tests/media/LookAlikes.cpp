@@ -153,6 +153,8 @@ Recipe RecipeOf(LookAlike kind)
         return {"bare.m2v", {Join(Inputs(Picture(40, 25), ""), {"-c:v", "mpeg2video", "-f", "mpeg2video"})}};
     case LookAlike::RawH264: return {"bare.h264", {Join(Inputs(Picture(20, 25), ""), Join(kH264, {"-f", "h264"}))}};
     case LookAlike::AviCut: return {"cut.avi", {PictureAndSound(10, mpeg4Mp3)}, Edit::Cut, 0, 0.6, true};
+    case LookAlike::JoinedAvi:
+        return {"joined.avi", {PictureAndSound(10, mpeg4Mp3), PictureAndSound(6, mpeg4Mp3)}, Edit::None, 0, 1, true};
     }
     return {"unknown", {}};
 }
@@ -547,6 +549,7 @@ const char* NameOf(LookAlike kind)
     case LookAlike::RawMpeg2: return "RawMpeg2";
     case LookAlike::RawH264: return "RawH264";
     case LookAlike::AviCut: return "AviCut";
+    case LookAlike::JoinedAvi: return "JoinedAvi";
     }
     return "unknown";
 }

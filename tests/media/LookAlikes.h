@@ -35,9 +35,10 @@ enum class LookAlike {
     RawMpeg2,             // a bare MPEG-2 picture stream (.m2v) of 40 s
     RawH264,              // a bare H.264 stream (.h264) of 20 s
     AviCut,               // AVI (MPEG-4 + MP3) of 10 s, its first 60 % of bytes: its index is lost
+    JoinedAvi,            // AVI (MPEG-4 + MP3) files of 10 s and 6 s joined byte for byte
 };
 // The last kind: MakeAllLookAlikes goes from MkvStatesLess to it.
-constexpr LookAlike kLastLookAlike = LookAlike::AviCut;
+constexpr LookAlike kLastLookAlike = LookAlike::JoinedAvi;
 
 struct LookAlikeTruth {
     // Seconds from the file's start to where its content ends: per stream

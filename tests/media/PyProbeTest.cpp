@@ -181,6 +181,39 @@ TEST_F(PyTest, MediaInfoAgreesWithFfprobe)
     }
 }
 
+// Containers that store only a channel count still name their layout, as
+// ffmpeg names it when it converts them: "2 channel stereo", not "2 channels".
+TEST_F(PyTest, ChannelsStoredAsACountAreNamed)
+{
+    struct Case {
+        const char* name;
+        int channels;
+        const char* codec;
+        const char* layout;
+    } cases[] = {
+        {"two.wav", 2, "pcm_s16le", "stereo"},
+        {"one.wav", 1, "pcm_s16le", "mono"},
+        {"six.wav", 6, "pcm_s16le", "5.1"},
+        {"two.aiff", 2, "pcm_s16be", "stereo"},
+        {"two.avi", 2, "pcm_s16le", "stereo"},
+        {"two.mka", 2, "flac", "stereo"},  // a layout stored as such
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / c.name;
+        const RunResult r = mvtest::Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
+                                         "-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1",
+                                         "-ac", std::to_string(c.channels), "-c:a", c.codec, path});
+        ASSERT_EQ(r.status, 0) << r.err;
+        plist_t info = static_cast<plist_t>(py->GetMediaInfo(path.c_str()));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(Uint(info, "channel"), uint64_t(c.channels));
+        EXPECT_EQ(Text(info, "channel-layout"), c.layout);
+        plist_free(info);
+    }
+}
+
 // Where each stream begins and ends, whatever the container keeps of it (MP4
 // stream durations, Matroska's DURATION tags, AVI headers), and that a VBR
 // stream without timestamps is walked whole rather than guessed from its
