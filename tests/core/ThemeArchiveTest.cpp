@@ -83,7 +83,8 @@ TEST(ThemeArchive, DamageIsDescribed)
     }
     mvtest::WriteFile(path, whole);
     chmod(path.c_str(), 0);
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_EQ(ImageUtil::DescribeThemeArchiveProblem(), "cannot be opened for reading.");
+    }
     chmod(path.c_str(), 0644);
 }
