@@ -113,14 +113,10 @@ void ConversionRatio(const std::string& dir)
 
 using ProbeCall = void* (*)(const char* path);
 
-// Files per second of the probe (GetMediaInfo unless told) over the files,
-// the page cache and the libraries warmed first; `read` counts the files it
-// read.
-double ProbeFilesPerSecond(PlayerInstance* py, const std::vector<std::string>& files, int& read,
-                           ProbeCall probe = nullptr)
+// Files per second of the probe over the files, the page cache and the
+// libraries warmed first; `read` counts the files it read.
+double ProbeFilesPerSecond(ProbeCall probe, const std::vector<std::string>& files, int& read)
 {
-    if (!probe)
-        probe = py->GetMediaInfo;
     for (const auto& f : files)
         plist_free(static_cast<plist_t>(probe(f.c_str())));
     const auto t0 = Clock::now();
@@ -163,7 +159,7 @@ void ProbeRate(const std::string& dir, PlayerInstance* py)
         AddCopies(dir, first, k[0], files);
     }
     int ok = 0;
-    const double inProcess = ProbeFilesPerSecond(py, files, ok);
+    const double inProcess = ProbeFilesPerSecond(py->GetMediaInfo, files, ok);
     auto t0 = Clock::now();
     for (const auto& f : files)
         mvtest::Run({"ffprobe", "-v", "error", "-show_format", "-show_streams", f});
@@ -171,7 +167,7 @@ void ProbeRate(const std::string& dir, PlayerInstance* py)
     std::printf("(b) GetMediaInfo over %zu files: %.0f files/s in-process (%d read), %.0f files/s with one ffprobe "
                 "per file (goal >= 300 files/s)\n",
                 files.size(), inProcess, ok, files.size() / probe);
-    const double lengths = ProbeFilesPerSecond(py, files, ok, py->GetStreamLengths);
+    const double lengths = ProbeFilesPerSecond(py->GetStreamLengths, files, ok);
     std::printf("(b) GetStreamLengths over the same files: %.0f files/s (%d read)\n", lengths, ok);
 
     // Without a stored length the probe reads the streams' ends from the
@@ -187,7 +183,7 @@ void ProbeRate(const std::string& dir, PlayerInstance* py)
     std::vector<std::string> webm;
     mvtest::WriteFile(dir + "/probe-0.webm", piped.out);
     AddCopies(dir, dir + "/probe-0.webm", "webm", webm);
-    const double measured = ProbeFilesPerSecond(py, webm, ok);
+    const double measured = ProbeFilesPerSecond(py->GetMediaInfo, webm, ok);
     std::printf("(b) GetMediaInfo over %zu pipe-written WebM files of 60 s (%.1f MB each, no stored length): "
                 "%.0f files/s (%d read)\n",
                 webm.size(), double(piped.out.size()) / 1e6, measured, ok);

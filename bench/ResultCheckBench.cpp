@@ -8,9 +8,7 @@
 #include "MediaStreams.h"
 #include "ResultCheck.h"
 #include "TestSupport.h"
-#include "ZR_Py.h"
 
-#include <plist/plist.h>
 
 #include <wx/init.h>
 
@@ -59,20 +57,16 @@ int main()
         unsigned long long bytes = 0;
         MediaStreams lengths;
         wxString verdict;
-        PlayerInstance* py = AppServices::Player();
         for (int round = 0; round < 5; ++round) {
             const unsigned long long before = BytesRead();
             const auto begin = std::chrono::steady_clock::now();
-            void* dict = py->GetStreamLengths(path.c_str());
             lengths = MediaStreams();
-            lengths.ReadDictionary(dict);
-            if (dict)
-                plist_free(static_cast<plist_t>(dict));
+            const bool opens = lengths.ProbeLengths(path.c_str());
             // As ffmpeg would report writing both streams whole.
             const ZRCtOutputStream wrote[] = {{'v', 0, 0, 0, 14400 * 5, -1, 0, 5.0},
                                               {'a', 0, 1, 0, -1, 14400LL * 8000, 8000, 0}};
             const ZRCtRunReport report = {14400.0, 2, wrote, ""};
-            verdict = ResultCheck::Reject(report, dict ? &lengths : nullptr);
+            verdict = ResultCheck::Reject(report, opens ? &lengths : nullptr);
             best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
             bytes = BytesRead() - before;
         }

@@ -11,12 +11,10 @@
 #include "SourceChange.h"
 #include "TaskThread.h"
 #include "ZR_Ct.h"
-#include "ZR_Py.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <plist/plist.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,21 +40,6 @@ void PostState(const ProgressTarget* t, int percent, int state)
 wxString EngineText(ConverterInstance* ct, const char* (*ConverterInstance::*slot)(void*))
 {
     return ct && ct->*slot ? ConvertReport::FromEngine((ct->*slot)(ct->handle)) : wxString();
-}
-
-// The lengths of a finished result, read from its index and end without
-// decoding; false when it cannot be opened.
-bool ResultLengths(const char* path, MediaStreams& lengths)
-{
-    PlayerInstance* py = AppServices::Player();
-    if (!py || !py->GetStreamLengths)
-        return false;
-    void* dict = py->GetStreamLengths(path);
-    if (!dict)
-        return false;
-    lengths.ReadDictionary(dict);
-    plist_free(static_cast<plist_t>(dict));
-    return true;
 }
 
 // What the converter's hooks learn of one task; handed over as its
@@ -91,7 +74,7 @@ const char* CheckResult(void* context, const char* path, const ZRCtRunReport* re
     t->reported = report->seconds;
     t->streams.assign(report->streams, report->streams + std::max(report->streamCount, 0));
     MediaStreams result;
-    const bool opens = ResultLengths(path, result);
+    const bool opens = result.ProbeLengths(path);
     t->holds = opens ? ResultCheck::Holds(result) : -1;
     t->reason = ResultCheck::Reject(*report, opens ? &result : nullptr).utf8_string();
     return t->reason.c_str();
@@ -173,7 +156,7 @@ TaskOutcome Outcome(ConverterInstance* ct, int result, const TaskCheck& t)
         out.savedAs = where;
     // A source cut, grown or rewritten while ffmpeg read it.
     const wxString changed =
-        SourceChange::Check(task.input, task.source.streams, task.Listed(), out.converted);
+        SourceChange::Check(task.input, task.source.streams, out.converted);
     if (!changed.empty()) {
         out.kind = TaskOutcome::kChanged;
         out.reason = changed;

@@ -1,10 +1,8 @@
 #include "ConvertReport.h"
 
-
 #include <wx/tokenzr.h>
 
 #include <algorithm>
-#include <cmath>
 
 wxString ConvertReport::FromEngine(const char* text)
 {

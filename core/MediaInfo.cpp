@@ -20,16 +20,7 @@ uint64_t UintAt(plist_t dict, const char* key)
 
 wxString TextAt(plist_t dict, const char* key)
 {
-    plist_t node = plist_dict_get_item(dict, key);
-    wxString value;
-    if (node && plist_get_node_type(node) == PLIST_STRING) {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        if (text)
-            value = wxString::FromUTF8(text);
-        std::free(text);
-    }
-    return value;
+    return MediaStreams::TextAt(dict, key);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "MediaStreams.h"
 
+#include "AppServices.h"
 #include "FileUtil.h"
+#include "ZR_Py.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <string>
 #include <plist/plist.h>
 #include <sys/stat.h>
 
@@ -27,19 +28,9 @@ bool BoolAt(plist_t dict, const char* key)
 
 char TypeAt(plist_t dict)
 {
-    plist_t node = plist_dict_get_item(dict, "type");
-    char type = 0;
-    if (node && plist_get_node_type(node) == PLIST_STRING) {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        if (text) {
-            const std::string name = text;
-            type = name == "video" ? 'v' : name == "audio" ? 'a' : name == "subtitle" ? 's'
-                 : name == "data" ? 'd' : name == "attachment" ? 't' : 0;
-        }
-        std::free(text);
-    }
-    return type;
+    const wxString name = MediaStreams::TextAt(dict, "type");
+    return name == "video" ? 'v' : name == "audio" ? 'a' : name == "subtitle" ? 's'
+         : name == "data" ? 'd' : name == "attachment" ? 't' : 0;
 }
 
 }  // namespace
@@ -50,6 +41,20 @@ uint64_t MediaStreams::UintAt(void* dictionary, const char* key)
     uint64_t value = 0;
     if (node && plist_get_node_type(node) == PLIST_UINT)
         plist_get_uint_val(node, &value);
+    return value;
+}
+
+wxString MediaStreams::TextAt(void* dictionary, const char* key)
+{
+    plist_t node = plist_dict_get_item(static_cast<plist_t>(dictionary), key);
+    wxString value;
+    if (node && plist_get_node_type(node) == PLIST_STRING) {
+        char* text = nullptr;
+        plist_get_string_val(node, &text);
+        if (text)
+            value = wxString::FromUTF8(text);
+        std::free(text);
+    }
     return value;
 }
 
@@ -77,9 +82,19 @@ void MediaStreams::ReadDictionary(void* dictionary)
         s.picture = BoolAt(entry, "attached-picture");
         s.span = {SecondsAt(entry, "start-ms"), SecondsAt(entry, "end-ms")};
         s.statedEnd = SecondsAt(entry, "stated-end-ms");
-        s.measured = BoolAt(entry, "measured");
         all.push_back(s);
     }
+}
+
+bool MediaStreams::ProbeLengths(const char* path)
+{
+    PlayerInstance* py = AppServices::Player();
+    void* dict = py && py->GetStreamLengths && path ? py->GetStreamLengths(path) : nullptr;
+    if (!dict)
+        return false;
+    ReadDictionary(dict);
+    plist_free(static_cast<plist_t>(dict));
+    return true;
 }
 
 const MediaStreams::Stream* MediaStreams::ByIndex(int index) const

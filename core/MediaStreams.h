@@ -25,7 +25,8 @@ public:
         bool picture = false;  // an attached picture: no span of time
         Span span;             // its end measured where the file's end shows it
         double statedEnd = 0;  // the end its headers state; 0 none
-        bool measured = false; // span.end was read from the file, not a header
+        // A picture or sound stream that lasts: not an attached picture.
+        bool Lasts() const { return !picture && (type == 'v' || type == 'a'); }
     };
 
     Span video;  // the main picture stream
@@ -49,6 +50,10 @@ public:
     // a key that is missing or of another type reads as 0. Null reads
     // nothing.
     void ReadDictionary(void* dictionary);
+    // Reads the lengths of the file at `path` (a native path) from the
+    // player's GetStreamLengths: its index and end, nothing decoded. False,
+    // reading nothing, when the file cannot be opened or there is no player.
+    bool ProbeLengths(const char* path);
     // Notes the file's size and modification time as they are now.
     void Stamp(const wxString& path);
     // Whether the file's size or modification time is no longer the stamped
@@ -58,6 +63,9 @@ public:
     // The unsigned value of a key of the player's dictionary; 0 when it is
     // missing or of another type.
     static uint64_t UintAt(void* dictionary, const char* key);
+    // The text value of a key of the player's dictionary (UTF-8); empty when
+    // it is missing or of another type.
+    static wxString TextAt(void* dictionary, const char* key);
 
     // The length in whole seconds, as the file list shows it.
     uint64_t WholeSeconds() const;

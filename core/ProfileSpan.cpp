@@ -63,12 +63,6 @@ bool ParseTime(const std::string& text, double& seconds)
     return std::isfinite(seconds);
 }
 
-// ffmpeg gets its arguments without the quotes: a quoted option is one.
-bool IsOption(const QuotedArg& a, const char* name)
-{
-    return a.text == name;
-}
-
 // A filter graph's text names a filter that retimes.
 bool Retimes(const std::string& graph)
 {
@@ -100,14 +94,15 @@ bool IsFilterOption(const std::string& option)
 ProfileSpan ProfileSpan::Of(const wxString& options)
 {
     ProfileSpan span;
+    // ffmpeg gets its arguments without the quotes: a quoted option is one.
     const std::vector<QuotedArg> args = QuotedArgs::Split(options.utf8_string());
     for (size_t i = 0; i < args.size(); ++i) {
         const QuotedArg& a = args[i];
         const std::string value = i + 1 < args.size() ? args[i + 1].text : std::string();
         double seconds = 0;
-        if (IsOption(a, "-shortest")) {
+        if (a.text == "-shortest") {
             span.shortest_ = true;
-        } else if ((IsOption(a, "-ss") || IsOption(a, "-t") || IsOption(a, "-to")) && i + 1 < args.size()) {
+        } else if ((a.text == "-ss" || a.text == "-t" || a.text == "-to") && i + 1 < args.size()) {
             if (!ParseTime(value, seconds)) {
                 span.retimed_ = true;
             } else if (a.text == "-ss") {
@@ -118,7 +113,7 @@ ProfileSpan ProfileSpan::Of(const wxString& options)
                 span.to_ = std::max(seconds, 0.0);
             }
             ++i;
-        } else if ((IsOption(a, "-vframes") || IsOption(a, "-frames:v")) && i + 1 < args.size()) {
+        } else if ((a.text == "-vframes" || a.text == "-frames:v") && i + 1 < args.size()) {
             char* end = nullptr;
             const long long frames = std::strtoll(value.c_str(), &end, 10);
             if (end == value.c_str() || *end || frames < 0)

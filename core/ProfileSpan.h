@@ -16,9 +16,6 @@ public:
     double Keep(double seconds, double frameRate) const;
     // The options end the output with its shortest stream (-shortest).
     bool Shortest() const { return shortest_; }
-    // A filter or option changes the speed or the length (setpts, atempo,
-    // trim, select, -fs, ...): no length follows from the source's.
-    bool Retimed() const { return retimed_; }
 
 private:
     double start_ = 0;        // -ss
@@ -26,5 +23,7 @@ private:
     double to_ = -1;          // -to; -1 none
     long long frames_ = -1;   // -frames:v / -vframes; -1 none
     bool shortest_ = false;
+    // A filter or option changes the speed or the length (setpts, atempo,
+    // trim, select, -fs, ...): no length follows from the source's.
     bool retimed_ = false;
 };

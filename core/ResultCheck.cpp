@@ -28,7 +28,7 @@ double ResultEnd(const MediaStreams& result)
 {
     double end = 0;
     for (const MediaStreams::Stream& s : result.all)
-        if (!s.picture && (s.type == 'v' || s.type == 'a'))
+        if (s.Lasts())
             end = std::max(end, s.span.end);
     return end > 0 ? end : result.End();
 }
@@ -40,7 +40,7 @@ double ResultCheck::Holds(const MediaStreams& result)
     const double end = ResultEnd(result);
     double start = end;
     for (const MediaStreams::Stream& s : result.all)
-        if (!s.picture && (s.type == 'v' || s.type == 'a') && s.span.Known())
+        if (s.Lasts() && s.span.Known())
             start = std::min(start, s.span.start);
     return !result.estimated && end > 0 ? end - std::min(start, end) : -1;
 }
@@ -143,7 +143,7 @@ ResultCheck::Span ResultCheck::Lists(const MediaStreams& source, const ZRCtRunRe
         if (out.type == 'v' && out.frameRate > 0)
             frameRate = out.frameRate;
         const MediaStreams::Stream* from = out.sourceFile == 0 ? source.ByIndex(out.sourceStream) : nullptr;
-        if (!from || from->picture || (from->type != 'v' && from->type != 'a'))
+        if (!from || !from->Lasts())
             continue;
         const double end = std::max(from->span.end, from->statedEnd);
         if (!(end > 0))

@@ -273,6 +273,14 @@ wxString StillFilters(const MediaInfo& source)
                             SourceArgs::kStillRate, SourceArgs::kStillRate);
 }
 
+// Gives an argument another value, quoted as it was.
+void SetText(Arg& a, const wxString& text)
+{
+    const bool plain = a.raw == a.text;
+    a.text = text;
+    a.raw = plain ? text : EngineQuote(text);
+}
+
 // Puts filters ahead of the profile's own video filters, or adds them.
 void PrependFilters(std::vector<Arg>& args, const wxString& filters)
 {
@@ -283,9 +291,7 @@ void PrependFilters(std::vector<Arg>& args, const wxString& filters)
         return;
     }
     Arg& value = args[size_t(at) + 1];
-    const bool plain = value.raw == value.text;
-    value.text = filters + "," + value.text;
-    value.raw = plain ? value.text : EngineQuote(value.text);
+    SetText(value, filters + "," + value.text);
 }
 
 void Add(std::vector<Arg>& args, std::initializer_list<wxString> added)
@@ -302,9 +308,7 @@ void CodeAsFields(std::vector<Arg>& args, uint64_t fieldOrder)
     const int flags = Find(args, {"-flags", "-flags:v"});
     if (flags >= 0 && size_t(flags) + 1 < args.size()) {
         Arg& value = args[size_t(flags) + 1];
-        const bool plain = value.raw == value.text;
-        value.text += fields;
-        value.raw = plain ? value.text : EngineQuote(value.text);
+        SetText(value, value.text + fields);
     } else {
         Add(args, {"-flags", fields});
     }

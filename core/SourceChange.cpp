@@ -1,6 +1,6 @@
 #include "SourceChange.h"
 
-#include "MediaInfo.h"
+#include "FileUtil.h"
 #include "ResultCheck.h"
 
 wxString SourceChange::Text(double listed, double converted, double now)
@@ -10,13 +10,11 @@ wxString SourceChange::Text(double listed, double converted, double now)
            (now < 0 ? wxString("unreadable") : ResultCheck::Seconds(now));
 }
 
-wxString SourceChange::Check(const wxString& path, const MediaStreams& seen, double listed,
-                             double converted)
+wxString SourceChange::Check(const wxString& path, const MediaStreams& seen, double converted)
 {
-    MediaStreams stamp;
-    stamp.Stamp(path);
-    if (!seen.ChangedSince(stamp))
+    MediaStreams now;
+    now.Stamp(path);
+    if (!seen.ChangedSince(now))
         return wxString();
-    MediaInfo now;
-    return Text(listed, converted, now.ProbeFile(path) ? now.streams.End() : -1.0);
+    return Text(seen.length, converted, now.ProbeLengths(FileUtil::ToNative(path).c_str()) ? now.End() : -1.0);
 }

@@ -6,7 +6,6 @@
 
 #include "ConvertReport.h"
 #include "MediaInfo.h"
-#include "MediaStreams.h"
 #include "TaskOutcome.h"
 #include "PvInfoDialog.h"
 

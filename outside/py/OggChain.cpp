@@ -1,26 +1,15 @@
 #include "OggChain.h"
 
+extern "C" {
+#include <libavutil/crc.h>
+#include <libavutil/intreadwrite.h>
+}
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-uint32_t Le32(const unsigned char* p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-uint32_t Be32(const unsigned char* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
-}
-
-int64_t Le64(const unsigned char* p)
-{
-    return int64_t(uint64_t(Le32(p)) | uint64_t(Le32(p + 4)) << 32);
-}
 
 struct Page {
     int64_t size = 0;  // header, segment table and body
@@ -43,31 +32,21 @@ bool ParsePage(const unsigned char* at, int64_t available, Page& page)
         body += at[OggChain::kHeaderBytes + k];
     page.size = OggChain::kHeaderBytes + segments + body;
     page.flags = at[5];
-    page.granule = Le64(at + 6);
-    page.serial = Le32(at + 14);
+    page.granule = int64_t(AV_RL64(at + 6));
+    page.serial = AV_RL32(at + 14);
     return true;
 }
 
-// Ogg's check sum: CRC-32 with the polynomial 0x04C11DB7, unreflected, over
-// the page with its check sum field read as zeros.
-uint32_t PageCrc(const unsigned char* page, int64_t size)
+// Whether the page's check sum (CRC-32, polynomial 0x04C11DB7, over the
+// page with its check sum field read as zeros) is the one it stores.
+bool CrcHolds(const unsigned char* page, int64_t size)
 {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t r = i << 24;
-            for (int k = 0; k < 8; ++k)
-                r = r & 0x80000000u ? r << 1 ^ 0x04C11DB7u : r << 1;
-            t[i] = r;
-        }
-        return t;
-    }();
-    uint32_t crc = 0;
-    for (int64_t i = 0; i < size; ++i) {
-        const unsigned char byte = i >= 22 && i < 26 ? 0 : page[i];
-        crc = crc << 8 ^ table[(crc >> 24 ^ byte) & 0xFF];
-    }
-    return crc;
+    static const uint8_t zeros[4] = {};
+    const AVCRC* table = av_crc_get_table(AV_CRC_32_IEEE);
+    uint32_t crc = av_crc(table, 0, page, 22);
+    crc = av_crc(table, crc, zeros, 4);
+    crc = av_crc(table, crc, page + 26, size_t(size - 26));
+    return crc == AV_RB32(page + 22);
 }
 
 // A logical stream's clock, from its first packet.
@@ -85,13 +64,13 @@ struct Clock {
             c.type = AVMEDIA_TYPE_AUDIO;
             c.perGranule = 1.0 / 48000;
             c.preSkip = int64_t(p[10]) | int64_t(p[11]) << 8;
-        } else if (bytes >= 16 && std::memcmp(p, "\x01vorbis", 7) == 0 && Le32(p + 12)) {
+        } else if (bytes >= 16 && std::memcmp(p, "\x01vorbis", 7) == 0 && AV_RL32(p + 12)) {
             c.type = AVMEDIA_TYPE_AUDIO;
-            c.perGranule = 1.0 / Le32(p + 12);
-        } else if (bytes >= OggChain::kIdentBytes && std::memcmp(p, "\x80theora", 7) == 0 && Be32(p + 22) &&
-                   Be32(p + 26)) {
+            c.perGranule = 1.0 / AV_RL32(p + 12);
+        } else if (bytes >= OggChain::kIdentBytes && std::memcmp(p, "\x80theora", 7) == 0 && AV_RB32(p + 22) &&
+                   AV_RB32(p + 26)) {
             c.type = AVMEDIA_TYPE_VIDEO;
-            c.perGranule = double(Be32(p + 26)) / Be32(p + 22);
+            c.perGranule = double(AV_RB32(p + 26)) / AV_RB32(p + 22);
             c.shift = (p[40] & 0x03) << 3 | p[41] >> 5;
             const uint32_t version = uint32_t(p[7]) << 16 | uint32_t(p[8]) << 8 | p[9];
             c.extraFrame = version < 0x030201 ? 1 : 0;
@@ -179,7 +158,7 @@ bool OggChain::Shows(AVFormatContext* fmt, int64_t fileSize)
         Page page;
         // Bytes that only look like a page fail its check sum.
         if (!ParsePage(at, end - at, page) || page.size > end - at ||
-            PageCrc(at, page.size) != Le32(at + 22)) {
+            !CrcHolds(at, page.size)) {
             ++at;
             continue;
         }

@@ -562,8 +562,7 @@ int Player::Session::Run(const std::string& path)
         return ZR_PY_FAILED;
     if (video_)
         geometry_ = PictureGeometry::Of(fmt->streams[vs_]);
-    if (fmt->start_time != AV_NOPTS_VALUE)
-        start_ = double(fmt->start_time) / AV_TIME_BASE;
+    start_ = StreamLengths::FileStart(fmt);
     // The file as the conversion reads it, through an input of its own
     // (reading moves a demuxer's position, and seeking back to the start
     // does not always reach its first key picture): its field order, which

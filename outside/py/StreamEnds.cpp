@@ -289,6 +289,46 @@ std::vector<double> MatroskaEnds(AVFormatContext* fmt, int64_t fileSize)
     return ends;
 }
 
+// Reads on to the file's end, at most kTailPackets packets, keeping in
+// `ends` where each stream's packets end; streams the demuxer finds on the
+// way (MPEG-TS) are not counted. False when the packets stop short of the
+// end: they tell nothing of it then.
+bool ReadToEnd(AVFormatContext* fmt, AVPacket* pkt, std::vector<double>& ends)
+{
+    int result = 0;
+    for (int read = 0; read < kTailPackets && (result = av_read_frame(fmt, pkt)) >= 0; ++read) {
+        const unsigned i = unsigned(pkt->stream_index);
+        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (i < ends.size() && ts != AV_NOPTS_VALUE)
+            ends[i] = std::max(ends[i], (double(ts) + double(std::max<int64_t>(pkt->duration, 0))) *
+                                            av_q2d(fmt->streams[i]->time_base));
+        av_packet_unref(pkt);
+    }
+    return result == AVERROR_EOF;
+}
+
+// Where the furthest index entry inside the file ends, over all streams;
+// `entries` gets how many entries the streams' indexes hold.
+int64_t IndexedEnd(AVFormatContext* fmt, int64_t fileSize, int64_t* entries = nullptr)
+{
+    int64_t reached = 0, count = 0;
+    for (unsigned i = 0; fmt && i < fmt->nb_streams; ++i) {
+        AVStream* s = fmt->streams[i];
+        const int n = avformat_index_get_entries_count(s);
+        count += n;
+        for (int k = n - 1; k >= 0; --k) {
+            const AVIndexEntry* e = avformat_index_get_entry(s, k);
+            if (e && e->pos >= 0 && e->pos + e->size <= fileSize) {
+                reached = std::max(reached, e->pos + e->size);
+                break;
+            }
+        }
+    }
+    if (entries)
+        *entries = count;
+    return reached;
+}
+
 // Any other container: its demuxer reads on from a byte position.
 std::vector<double> PacketEnds(AVFormatContext* fmt, int64_t fileSize)
 {
@@ -300,21 +340,8 @@ std::vector<double> PacketEnds(AVFormatContext* fmt, int64_t fileSize)
         const int64_t from = std::max<int64_t>(0, fileSize - window);
         if (!pkt || av_seek_frame(fmt, -1, from, AVSEEK_FLAG_BYTE) < 0)
             break;
-        // Streams the demuxer finds on the way (MPEG-TS) are not counted.
         std::vector<double> found(ends.size(), -1.0);
-        int read = 0, result = 0;
-        for (; read < kTailPackets && (result = av_read_frame(fmt, pkt)) >= 0; ++read) {
-            const unsigned i = unsigned(pkt->stream_index);
-            const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-            if (i < found.size() && ts != AV_NOPTS_VALUE) {
-                const double end = (double(ts) + double(std::max<int64_t>(pkt->duration, 0))) *
-                                   av_q2d(fmt->streams[i]->time_base);
-                found[i] = std::max(found[i], end);
-            }
-            av_packet_unref(pkt);
-        }
-        // Packets that stop short of the file's end tell nothing of it.
-        if (result != AVERROR_EOF)
+        if (!ReadToEnd(fmt, pkt, found))
             break;
         ends = found;
         if (from == 0 || AllFound(fmt, ends))
@@ -399,52 +426,20 @@ std::vector<double> StreamEnds::AviEnds(AVFormatContext* fmt, int64_t fileSize)
         av_packet_free(&pkt);
         return ends;
     }
-    int result = 0;
-    for (int read = 0; read < kTailPackets && (result = av_read_frame(fmt, pkt)) >= 0; ++read) {
-        const unsigned i = unsigned(pkt->stream_index);
-        const int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-        if (i < ends.size() && ts != AV_NOPTS_VALUE)
-            ends[i] = std::max(ends[i], (double(ts) + double(std::max<int64_t>(pkt->duration, 0))) *
-                                            av_q2d(fmt->streams[i]->time_base));
-        av_packet_unref(pkt);
-    }
-    av_packet_free(&pkt);
-    // Packets that stop short of the file's end tell nothing of it.
-    if (result != AVERROR_EOF)
+    if (!ReadToEnd(fmt, pkt, ends))
         std::fill(ends.begin(), ends.end(), -1.0);
+    av_packet_free(&pkt);
     return ends;
 }
 
 bool StreamEnds::IndexReachesEnd(AVFormatContext* fmt, int64_t fileSize)
 {
-    int64_t reached = 0;
-    for (unsigned i = 0; fmt && i < fmt->nb_streams; ++i) {
-        AVStream* s = fmt->streams[i];
-        for (int n = avformat_index_get_entries_count(s) - 1; n >= 0; --n) {
-            const AVIndexEntry* e = avformat_index_get_entry(s, n);
-            if (e && e->pos >= 0 && e->pos + e->size <= fileSize) {
-                reached = std::max(reached, e->pos + e->size);
-                break;
-            }
-        }
-    }
-    return fileSize - reached <= std::max(kIndexSlack, fileSize / 100);
+    return fileSize - IndexedEnd(fmt, fileSize) <= std::max(kIndexSlack, fileSize / 100);
 }
 
 bool StreamEnds::AviIndexWhole(AVFormatContext* fmt, int64_t fileSize)
 {
-    int64_t entries = 0, reached = 0;
-    for (unsigned i = 0; fmt && i < fmt->nb_streams; ++i) {
-        AVStream* s = fmt->streams[i];
-        const int count = avformat_index_get_entries_count(s);
-        entries += count;
-        for (int n = count - 1; n >= 0; --n) {
-            const AVIndexEntry* e = avformat_index_get_entry(s, n);
-            if (e && e->pos >= 0 && e->pos + e->size <= fileSize) {
-                reached = std::max(reached, e->pos + e->size);
-                break;
-            }
-        }
-    }
+    int64_t entries = 0;
+    const int64_t reached = IndexedEnd(fmt, fileSize, &entries);
     return entries > 0 && fileSize - reached <= entries * kAviEntryBytes + kAviIndexSlack;
 }

@@ -191,7 +191,7 @@ StreamLengths StreamLengths::Of(AVFormatContext* fmt)
     std::vector<double> measured = partialIndex ? std::vector<double>(count, -1.0)
                                                 : Measure(fmt, size, library, libraryMeasured);
     measured.resize(count, -1.0);
-    double measuredLength = -1;
+    const double measuredLength = Longest(fmt, measured);
     for (unsigned i = 0; i < count; ++i) {
         Stream& s = out.streams[i];
         if (s.picture)
@@ -203,8 +203,6 @@ StreamLengths StreamLengths::Of(AVFormatContext* fmt)
         } else {
             s.end = s.statedEnd > 0 ? s.statedEnd : library[i];
         }
-        if (m > 0 && Lasts(fmt->streams[i]))
-            measuredLength = std::max(measuredLength, m);
     }
     // An MPEG-TS or -PS too long to walk whose last times lie far beyond what
     // its size gives at its start's rate: its clock jumped (recordings
