@@ -29,8 +29,6 @@ Stream Sound(int index, double start, double end, double stated = 0)
     return s;
 }
 
-ZRCtOutputStream Copy(char type, int from);
-
 Stream Subtitle(int index)
 {
     Stream s = Picture(index, 0, 0);

@@ -148,10 +148,7 @@ TEST(SourceArgs, FieldsKeptAreCodedAsFieldsElseDeinterlaced)
         {"NTSC DV 4:3", Shaped(Video(720, 480, 3, 30), 8, 9), ntsc, ntsc + keep + "0"},
         {"wider than the box: fitted to fewer lines", Shaped(Video(720, 480, 3, 30), 40, 27), ntsc, deintNtsc},
         {"another rate", Shaped(Video(720, 576, 2, 30), 64, 45), pal, deintPal},
-        {"another size", Shaped(Video(720, 480, 3, 30), 32, 27), pal,
-         "-vcodec mpeg2video -s 720x576 -vf " + wxString(kDeint) +
-             ",scale=iw*sar:ih,scale=1024:576:force_original_aspect_ratio=decrease,pad=1024:576:-1:-1,"
-             "scale=720:576,setsar=64/45 -r 25 -aspect 16:9 -map_metadata 0"},
+        {"another size", Shaped(Video(720, 480, 3, 30), 32, 27), pal, deintPal},
         {"turned upside down", Shaped(Video(720, 576, 2), 64, 45, 180), pal, deintPal},
         {"a filter whose lines are not known", Video(720, 576, 2), "-vcodec mpeg2video -s 720x576 -vf crop=720:574",
          "-vcodec mpeg2video -s 720x576 -vf " + wxString(kDeint) + ",crop=720:574 -map_metadata 0"},

@@ -177,11 +177,6 @@ protected:
     Progress progress;
 };
 
-double Duration(const std::string& path)
-{
-    return std::atof(Probe(path, "format=duration").c_str());
-}
-
 // Process ids whose command line mentions the text.
 std::vector<int> ProcessesMentioning(const std::string& text)
 {
@@ -345,9 +340,9 @@ std::vector<std::string> NamesIn(const std::string& folder)
 // Music with a cover picture: 3 s of MP3, a PNG as its attached picture.
 bool MakeCoverMp3(const std::string& path)
 {
-    return mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=duration=3", "-f",
-                        "lavfi", "-i", "color=red:size=64x64:duration=1", "-map", "0", "-map", "1", "-c:a",
-                        "libmp3lame", "-c:v", "png", "-disposition:v", "attached_pic", path})
+    return mvtest::Ffmpeg({"-f", "lavfi", "-i", "sine=duration=3", "-f", "lavfi", "-i",
+                           "color=red:size=64x64:duration=1", "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v",
+                           "png", "-disposition:v", "attached_pic", path})
                .status == 0;
 }
 
@@ -410,7 +405,7 @@ TEST_F(CtTest, ConvertsEachContainerWithProgressThenFinishedOnce)
         ASSERT_EQ(Run(CommandLine(MediaPath(c.source), c.params, out)), ZR_CT_DONE);
         made.push_back(c.out);
         EXPECT_TRUE(FileExists(out));
-        EXPECT_NEAR(Duration(out), Duration(MediaPath(c.source)), 0.3);
+        EXPECT_NEAR(ProbeSeconds(out), ProbeSeconds(MediaPath(c.source)), 0.3);
         EXPECT_STREQ(ct->GetSourceDamage(ct->handle), "") << "a healthy source reported damaged";
         EXPECT_EQ(progress.finished, 1);
         EXPECT_TRUE(progress.finishedLast);
@@ -929,7 +924,7 @@ TEST_F(CtTest, AFolderMovedWhileConvertingKeepsItsFileAndNoTemporary)
         if (resume) {
             EXPECT_EQ(result.load(), ZR_CT_DONE) << ct->GetLastError(ct->handle);
             EXPECT_EQ(there, std::vector<std::string>{"long.mp4"});
-            EXPECT_NEAR(Duration(moved + "/long.mp4"), 40.0, 0.5);
+            EXPECT_NEAR(ProbeSeconds(moved + "/long.mp4"), 40.0, 0.5);
         } else {
             EXPECT_EQ(result.load(), ZR_CT_STOPPED);
             EXPECT_EQ(there, std::vector<std::string>());
@@ -1109,7 +1104,7 @@ TEST_F(CtTest, PauseHoldsTheChildAndResumeFinishes)
     EXPECT_EQ(result.load(), ZR_CT_DONE);
     EXPECT_GT(progress.calls.load(), before);
     EXPECT_EQ(progress.finished, 1);
-    EXPECT_NEAR(Duration(dir / "long.mp4"), 40.0, 0.5);
+    EXPECT_NEAR(ProbeSeconds(dir / "long.mp4"), 40.0, 0.5);
     EXPECT_EQ(Leftovers({"long.mp4"}), std::vector<std::string>());
 }
 
@@ -1196,10 +1191,9 @@ TEST_F(CtTest, AnFfmpegFoundThroughARelativePathIsTheOneStarted)
 TEST_F(CtTest, AnMpegMuxersBufferNotesDoNotFailAGoodConversion)
 {
     const std::string noise = dir / "noise.mkv";
-    ASSERT_EQ(mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                           "nullsrc=s=352x288:r=25:d=2,geq=random(1)*255:128:128", "-f", "lavfi", "-i",
-                           "sine=d=2:r=44100", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0", "-c:a", "aac",
-                           noise})
+    ASSERT_EQ(mvtest::Ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=352x288:r=25:d=2,geq=random(1)*255:128:128", "-f",
+                              "lavfi", "-i", "sine=d=2:r=44100", "-c:v", "libx264", "-preset", "ultrafast", "-qp", "0",
+                              "-c:a", "aac", noise})
                   .status,
               0);
     const std::string vcd = "-vcodec mpeg1video -s 352x288 -r 25 -minrate 1150k -maxrate 1150k -bufsize 327k "
@@ -1218,9 +1212,9 @@ std::string MakeManyStreams(const TempDir& dir)
 {
     WriteFile(dir / "subs.srt", "1\n00:00:00,200 --> 00:00:00,800\nOne\n\n2\n00:00:01,000 --> 00:00:01,500\nTwo\n\n");
     const std::string out = dir / "many.mkv";
-    const RunResult made = mvtest::Run(
-        {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-f", "lavfi",
-         "-i", "sine=f=440:r=44100:d=2", "-f", "lavfi", "-i", "sine=f=880:r=48000:d=2", "-i", dir / "subs.srt",
+    const RunResult made = mvtest::Ffmpeg(
+        {"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=2", "-f", "lavfi", "-i", "sine=f=440:r=44100:d=2", "-f",
+         "lavfi", "-i", "sine=f=880:r=48000:d=2", "-i", dir / "subs.srt",
          "-filter_complex", "[2]aformat=channel_layouts=stereo[st]", "-map", "0", "-map", "1", "-map", "[st]", "-map",
          "3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-c:s", "ass", "-disposition:a:0", "0",
          "-disposition:a:1", "0", out});
@@ -1330,7 +1324,7 @@ TEST_F(CtTest, TheCheckGetsWhatFfmpegReportedOfEachStream)
         EXPECT_EQ(progress.checks, 1);
         EXPECT_EQ(ct->GetResultPath(ct->handle), out);
         EXPECT_EQ(progress.resultSize, off_t(fs::file_size(out))) << "the check did not see the whole result";
-        EXPECT_NEAR(progress.reportedSeconds, Duration(out), 0.25);
+        EXPECT_NEAR(progress.reportedSeconds, ProbeSeconds(out), 0.25);
         EXPECT_EQ(progress.damage, "");
         ASSERT_EQ(progress.streams.size(), c.streams.size());
         const std::vector<Probed> probed = ProbeStreams(out);
@@ -1400,7 +1394,7 @@ TEST_F(CtTest, TheCheckDecidesAndTheResultPathSaysWhereTheResultStands)
             there.push_back(name + ".avi");
         }
         if (!stands.empty()) {
-            EXPECT_NEAR(Duration(stands), 4.0, 0.3);
+            EXPECT_NEAR(ProbeSeconds(stands), 4.0, 0.3);
             there.push_back(stands.substr(dir.path().size() + 1));
         }
     }
@@ -1474,7 +1468,7 @@ TEST_F(CtTest, AResultTheFolderCannotNameStaysAndIsNeverTakenForATemporary)
         struct stat st;
         ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
         EXPECT_EQ(st.st_mode & 07777, c.mode);
-        EXPECT_NEAR(Duration(path), Duration(MediaPath(Media::Mp4)), 0.3);
+        EXPECT_NEAR(ProbeSeconds(path), ProbeSeconds(MediaPath(Media::Mp4)), 0.3);
         stay.push_back(fs::path(path).filename().string());
         sizes[path] = fs::file_size(path);
     }

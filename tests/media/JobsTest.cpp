@@ -422,19 +422,13 @@ protected:
             kinds.push_back(t.outcome.kind);
         return kinds;
     }
-    std::vector<std::string> Reasons() const
+    // One text of every task's outcome, e.g. &TaskOutcome::reason.
+    std::vector<std::string> Texts(wxString TaskOutcome::*field) const
     {
-        std::vector<std::string> reasons;
+        std::vector<std::string> texts;
         for (const ConvertTask& t : job->tasks)
-            reasons.push_back(t.outcome.reason.utf8_string());
-        return reasons;
-    }
-    std::vector<std::string> Notes() const
-    {
-        std::vector<std::string> notes;
-        for (const ConvertTask& t : job->tasks)
-            notes.push_back(t.outcome.note.utf8_string());
-        return notes;
+            texts.push_back((t.outcome.*field).utf8_string());
+        return texts;
     }
     void Start()
     {
@@ -700,9 +694,10 @@ TEST_F(ConvertJobTest, ShortConversionsAreNotedAndFailuresCarryTheirReasons)
     EXPECT_EQ(Kinds(), (std::vector<TaskOutcome::Kind>{TaskOutcome::kConverted, TaskOutcome::kFailed,
                                                        TaskOutcome::kConverted, TaskOutcome::kFailed,
                                                        TaskOutcome::kConverted}));
-    EXPECT_EQ(Reasons(), (std::vector<std::string>{"", "line one\nboom", "", "the conversion failed", ""}));
-    EXPECT_EQ(Notes(), (std::vector<std::string>{"holds 3.0 s of the 10.0 s it lists", "", "",
-                                                 "", "holds 3.0 s of the 10.0 s it lists"}));
+    EXPECT_EQ(Texts(&TaskOutcome::reason),
+              (std::vector<std::string>{"", "line one\nboom", "", "the conversion failed", ""}));
+    EXPECT_EQ(Texts(&TaskOutcome::note), (std::vector<std::string>{"holds 3.0 s of the 10.0 s it lists", "", "",
+                                                                   "", "holds 3.0 s of the 10.0 s it lists"}));
     EXPECT_EQ(job->tasks[0].outcome.damage, "partial file");
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), (std::vector<int>{1, 3}));
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_NOTE), (std::vector<int>{0, 4}));
@@ -712,43 +707,23 @@ TEST_F(ConvertJobTest, ShortConversionsAreNotedAndFailuresCarryTheirReasons)
     EXPECT_EQ(cells[2], (Cell{2169, 100, 0, 2, ProgressTarget::STATUS_NOTE}));
 }
 
-// The media record of a file, as the import job reads it from the player:
-// its size and time noted first.
-MediaInfo ProbedRecord(const std::string& path)
-{
-    MediaInfo info;
-    info.ProbeFile(wxString::FromUTF8(path));
-    return info;
-}
-
 // Fills the job's task as the run dialog does: the profile's own options
-// and the import's record.
+// and the import's record, read from the player as the import job reads it
+// (its size and time noted first).
 void AddProbedTask(ConvertJob& job, const std::string& in, const wxString& profile, const std::string& out)
 {
     ConvertTask task;
     task.input = wxString::FromUTF8(in);
     task.profile = profile;
     task.output = wxString::FromUTF8(out);
-    task.source = ProbedRecord(in);
+    task.source.ProbeFile(task.input);
     job.tasks.push_back(task);
-}
-
-bool Ffmpeg(std::vector<std::string> args)
-{
-    args.insert(args.begin(), {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"});
-    return Run(args).status == 0;
 }
 
 // The bytes of `from` after its first `skip`, as a recording joined late has them.
 void CopyTail(const std::string& from, size_t skip, const std::string& to)
 {
     WriteFile(to, ReadFile(from).substr(skip));
-}
-
-double Seconds(const std::string& path)
-{
-    const std::string text = Probe(path, "format=duration");
-    return text.empty() || text == "N/A" ? 0 : std::atof(text.c_str());
 }
 
 // Where the file's last packet ends, by ffprobe reading every packet: what
@@ -769,8 +744,8 @@ double PacketsEnd(const std::string& path)
     return end;
 }
 
-// Sources whose streams end early or begin late by nature, lengths guessed
-// from the bit rate, and sources damaged before they were added: each is
+// Sources whose streams end early or begin late by nature, VBR sound with no
+// table of its frames, and sources damaged before they were added: each is
 // converted, its result stays under its name, and only a result that holds
 // clearly less than the source lists says so, with the figures.
 TEST_F(ConvertJobTest, WhatTheSourceHoldsIsConvertedAndAShortfallIsSaid)
@@ -810,7 +785,7 @@ TEST_F(ConvertJobTest, WhatTheSourceHoldsIsConvertedAndAShortfallIsSaid)
         EXPECT_EQ(out.kind, TaskOutcome::kConverted) << out.reason;
         const std::string result = dir / c.out;
         ASSERT_TRUE(FileExists(result)) << "the result is kept";
-        const double seconds = Seconds(result);
+        const double seconds = ProbeSeconds(result);
         if (c.outSeconds >= 0) {
             EXPECT_EQ(out.note.utf8_string(), "");
             EXPECT_NEAR(seconds, c.outSeconds, 0.5);
@@ -886,7 +861,7 @@ TEST_F(ConvertJobTest, LookAlikesConvertWholeAndSayWhatTheyHold)
         SCOPED_TRACE(std::string(NameOf(c.kind)) + (c.sound ? " to MP3" : " to MP4"));
         EXPECT_EQ(out.kind, TaskOutcome::kConverted) << out.reason;
         ASSERT_TRUE(FileExists(task.output.utf8_string())) << "the result stays under its name";
-        const double seconds = Seconds(task.output.utf8_string());
+        const double seconds = ProbeSeconds(task.output.utf8_string());
         EXPECT_NEAR(seconds, c.converted, 1.0);
         EXPECT_NEAR(out.converted, seconds, 1.0);
         if (!c.lists) {
@@ -902,8 +877,8 @@ TEST_F(ConvertJobTest, LookAlikesConvertWholeAndSayWhatTheyHold)
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
 }
 
-// Good conversions that look short, or whose lengths are only guessed,
-// pass and stand under their names, as long as the profile keeps them.
+// Good conversions that look short, or of VBR sound with no table of its
+// frames, pass and stand under their names, as long as the profile keeps them.
 TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
 {
     InstallRealServices();
@@ -916,12 +891,12 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
     // A screen recording: pictures only when the screen changed (none from
     // 5 to 11 s), 20 s of them, 12 s of sound.
     const std::string screen = dir / "screen.mkv";
-    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30:duration=20,select='not(between(t,5,11))'",
-                        "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=12", "-fps_mode", "vfr",
-                        "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "libopus", screen}));
+    ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30:duration=20,select='not(between(t,5,11))'",
+                      "-f", "lavfi", "-i", "sine=frequency=330:sample_rate=48000:duration=12", "-fps_mode", "vfr",
+                      "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "libopus", screen}).status, 0);
     const std::string frame = dir / "one-frame.mp4";
-    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-frames:v", "1", "-c:v", "libx264",
-                        frame}));
+    ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25", "-frames:v", "1", "-c:v", "libx264",
+                      frame}).status, 0);
     const std::string tenth = dir / "tenth-source.mp4";
     ASSERT_TRUE(MakeClip(tenth, 0.1, {"-c:v", "libx264", "-c:a", "aac"}));
     // An MPEG-TS joined 1.5 s into a 4 s group of pictures.
@@ -972,7 +947,7 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         EXPECT_EQ(job->tasks[k].outcome.note.utf8_string(), "");
         const std::string out = dir / c.out;
         ASSERT_TRUE(FileExists(out));
-        EXPECT_NEAR(Seconds(out), c.seconds, 0.6);
+        EXPECT_NEAR(ProbeSeconds(out), c.seconds, 0.6);
     }
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
 }
@@ -984,12 +959,12 @@ TEST_F(ConvertJobTest, SourcesWithOptionsOfTheirOwnPass)
     InstallRealServices();
     TempDir dir;
     const std::string song = dir / "song.mp3", tape = dir / "tape.vob";
-    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=d=3", "-f", "lavfi", "-i", "testsrc=s=320x240:d=1", "-frames:v",
-                        "1", "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v",
-                        "attached_pic", song}));
-    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x576:r=50:d=3", "-f", "lavfi", "-i", "sine=d=3",
-                        "-vf", "tinterlace=mode=interleave_top,setfield=tff", "-c:v", "mpeg2video", "-flags",
-                        "+ildct+ilme", "-top", "1", "-c:a", "mp2", "-f", "vob", tape}));
+    ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "sine=d=3", "-f", "lavfi", "-i", "testsrc=s=320x240:d=1", "-frames:v",
+                      "1", "-map", "0", "-map", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v",
+                      "attached_pic", song}).status, 0);
+    ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x576:r=50:d=3", "-f", "lavfi", "-i", "sine=d=3",
+                      "-vf", "tinterlace=mode=interleave_top,setfield=tff", "-c:v", "mpeg2video", "-flags",
+                      "+ildct+ilme", "-top", "1", "-c:a", "mp2", "-f", "vob", tape}).status, 0);
     const wxString mp4 = "-vcodec libx264 -preset ultrafast -vf scale=-2:480 -acodec aac -ab 128k -threads 1";
     const wxString mp3 = "-vn -sn -acodec libmp3lame -ab 128k -threads 1";
     const std::pair<std::string, wxString> tasks[] = {{song, mp4}, {song, mp3}, {tape, mp4}};
@@ -1064,7 +1039,7 @@ TEST_F(ConvertJobTest, AResultIsMeasuredBeforeItTakesItsName)
         EXPECT_GT(t.outcome.converted, 7.0);
         EXPECT_LT(t.outcome.converted, 13.0);
         EXPECT_LT(t.Listed(), 15.0) << "listed as it was before the cut";
-        EXPECT_NEAR(Seconds(t.output.utf8_string()), t.outcome.converted, 0.6);
+        EXPECT_NEAR(ProbeSeconds(t.output.utf8_string()), t.outcome.converted, 0.6);
     }
 
     struct Case {
@@ -1136,7 +1111,7 @@ TEST_F(ConvertJobTest, ANameTakenWhileConvertingGoesToTheNextFreeName)
     EXPECT_EQ(job->tasks[0].outcome.savedAs.utf8_string(), dir / "clip20_2.mp4");
     EXPECT_EQ(ReadFile(dest), theirs);
     EXPECT_EQ(ReadFile(dir / "clip20_1.mp4"), "mine");
-    EXPECT_NEAR(Seconds(dir / "clip20_2.mp4"), 40.0, 0.6);
+    EXPECT_NEAR(ProbeSeconds(dir / "clip20_2.mp4"), 40.0, 0.6);
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_RENAMED), std::vector<int>{0});
 }
 
@@ -1190,8 +1165,8 @@ TEST_F(ConvertJobTest, OnlyASourceChangedDuringItsConversionFails)
     const std::string growing = dir / "recording.ts";
     Recording recording(growing);
     ASSERT_TRUE(recording.Started());
-    Await::Until([&] { return FileExists(growing) && Seconds(growing) >= 3.0; });
-    ASSERT_GE(Seconds(growing), 3.0);
+    Await::Until([&] { return FileExists(growing) && ProbeSeconds(growing) >= 3.0; });
+    ASSERT_GE(ProbeSeconds(growing), 3.0);
 
     const std::string untouched = dir / "untouched.mp4", edited = dir / "edited.mp4",
                       understated = dir / "understated.mp4", cut = dir / "cut.ts";
@@ -1216,7 +1191,8 @@ TEST_F(ConvertJobTest, OnlyASourceChangedDuringItsConversionFails)
     for (MediaStreams::Stream& s : listed.all)
         s.span.end = s.statedEnd = 2;
     // Edited (new tags) after it was added.
-    ASSERT_TRUE(Ffmpeg({"-i", MediaPath(Media::Mp4), "-c", "copy", "-metadata", "title=edited", dir / "tmp.mp4"}));
+    ASSERT_EQ(Ffmpeg({"-i", MediaPath(Media::Mp4), "-c", "copy", "-metadata", "title=edited", dir / "tmp.mp4"}).status,
+              0);
     fs::rename(dir / "tmp.mp4", edited);
     Start();
     // The last file is cut while ffmpeg, paused, has read only its start.
@@ -1247,7 +1223,7 @@ TEST_F(ConvertJobTest, OnlyASourceChangedDuringItsConversionFails)
                               "source changed during its conversion: listed %lf s, converted %lf s, "
                               "source now %lf s", &was, &converted, &now), 3) << out.reason;
         EXPECT_EQ(was, std::round(job->tasks[k].Listed() * 10) / 10);
-        EXPECT_NEAR(converted, Seconds(cases[k].source + ".avi"), 1.0);
+        EXPECT_NEAR(converted, ProbeSeconds(cases[k].source + ".avi"), 1.0);
     }
     EXPECT_EQ(job->tasks[2].source.streams.bytes, int64_t(fs::file_size(edited))) << "probed again as its task began";
     EXPECT_NEAR(job->tasks[3].outcome.converted, 4.0, 0.2);

@@ -37,6 +37,9 @@ struct Recipe {
     double seconds = 0;
     double keep = 1;
     bool states = false;  // the first part's header states a length ffprobe reads
+
+    bool StatesEdited() const { return edit == Edit::State || edit == Edit::StateThenCut; }
+    bool Cuts() const { return edit == Edit::Cut || edit == Edit::StateThenCut; }
 };
 
 // The MP3 parts' sound: MPEG-1 layer III frames hold 1152 samples.
@@ -412,9 +415,9 @@ std::string Made(const Recipe& r)
         for (const std::string& a : part)
             made += " " + a;
     }
-    if (r.edit == Edit::State || r.edit == Edit::StateThenCut)
+    if (r.StatesEdited())
         made += "; its header edited to state " + Num(r.seconds) + " s";
-    if (r.edit == Edit::Cut || r.edit == Edit::StateThenCut)
+    if (r.Cuts())
         made += "; cut to its first " + Num(r.keep * 100) + " % of bytes";
     return made;
 }
@@ -429,10 +432,9 @@ bool Make(const Recipe& r, const std::string& out)
     double stated = 0;
     for (size_t k = 0; k < r.parts.size(); ++k) {
         const std::string part = out + ".part" + std::to_string(k) + ext;
-        Args argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"};
-        argv.insert(argv.end(), r.parts[k].begin(), r.parts[k].end());
+        Args argv = r.parts[k];
         argv.push_back(part);
-        if (Run(argv).status != 0) {
+        if (Ffmpeg(argv).status != 0) {
             fs::remove(part);
             return false;
         }
@@ -450,15 +452,15 @@ bool Make(const Recipe& r, const std::string& out)
     }
     if (bytes.empty())
         return false;
-    if (r.edit == Edit::State || r.edit == Edit::StateThenCut) {
+    if (r.StatesEdited()) {
         if (!State(r.file, bytes, r.seconds))
             return false;
         stated = r.seconds;
     }
-    if (r.edit == Edit::Cut || r.edit == Edit::StateThenCut)
+    if (r.Cuts())
         bytes.resize(size_t(double(bytes.size()) * r.keep));
     WriteFile(out, bytes);
-    if (r.edit == Edit::Cut || r.edit == Edit::StateThenCut)
+    if (r.Cuts())
         whole = PacketSpans(out);
     std::string truth = "stated " + std::to_string(stated) + "\n";
     for (size_t i = 0; i < whole.length.size(); ++i)
@@ -496,7 +498,9 @@ std::string LookAlikePath(LookAlike kind)
 LookAlikeTruth TruthOf(LookAlike kind)
 {
     LookAlikeTruth truth;
-    truth.made = Made(RecipeOf(kind));
+    const Recipe r = RecipeOf(kind);
+    truth.made = Made(r);
+    truth.edited = r.StatesEdited();
     const std::string path = LookAlikePath(kind);
     if (path.empty())
         return truth;

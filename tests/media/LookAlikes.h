@@ -47,6 +47,8 @@ struct LookAlikeTruth {
     double holds = 0;
     // Seconds its header states; 0 when it states none.
     double stated = 0;
+    // Its header was edited to state `stated` for every stream.
+    bool edited = false;
     // The ffmpeg commands and the edit that made it.
     std::string made;
 };

@@ -5,6 +5,7 @@
 // wraps libavcodec's avcodec_send_packet (libavformat's own probing calls it
 // too) to count the packets sent to decoders.
 #include "LookAlikes.h"
+#include "PyDict.h"
 #include "PyFixture.h"
 #include "StreamWalk.h"
 #include "TestSupport.h"
@@ -55,31 +56,6 @@ const double kLengthSlack = 0.5 + kEndSlack;
 // The keys GetStreamLengths gives, all of them from GetMediaInfo's dictionary.
 const char* const kLengthKeys[] = {"media-length",   "stated-length-ms", "length-estimated", "video-length-ms",
                                    "audio-length-ms", "video-start-ms",   "audio-start-ms",   "streams"};
-
-// The key's node when it is of that type; a failure and null otherwise.
-plist_t Item(plist_t dict, const char* key, plist_type type)
-{
-    plist_t node = plist_dict_get_item(dict, key);
-    const bool typed = node && plist_get_node_type(node) == type;
-    EXPECT_TRUE(typed) << key;
-    return typed ? node : nullptr;
-}
-
-uint64_t Uint(plist_t dict, const char* key)
-{
-    uint64_t v = 0;
-    if (plist_t node = Item(dict, key, PLIST_UINT))
-        plist_get_uint_val(node, &v);
-    return v;
-}
-
-bool Flag(plist_t dict, const char* key)
-{
-    uint8_t v = 0;
-    if (plist_t node = Item(dict, key, PLIST_BOOLEAN))
-        plist_get_bool_val(node, &v);
-    return v != 0;
-}
 
 double Seconds(plist_t dict, const char* key) { return double(Uint(dict, key)) / 1000.0; }
 
@@ -184,7 +160,7 @@ TEST_F(PyLengths, WhatTheFileHoldsNotWhatItsHeaderClaims)
             EXPECT_NEAR(Seconds(s, "end-ms"), truth.streams[i], kEndSlack);
             EXPECT_EQ(Flag(s, "measured"), c.measured && !picture);
             // An edited header states the same length for every stream.
-            if (truth.stated == 0 || truth.made.find("edited to state") != std::string::npos) {
+            if (truth.stated == 0 || truth.edited) {
                 EXPECT_NEAR(Seconds(s, "stated-end-ms"), picture ? 0 : truth.stated, kEndSlack);
             }
         }
@@ -254,17 +230,15 @@ TEST_F(PyLengths, StreamsFoundOnTheWayAreLeftOut)
     // Noise past libavformat's probing size (5 MB), so that it opens the
     // file without reading the middle.
     const std::vector<std::string> ends = {
-        "ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-        "nullsrc=size=320x240:rate=25,format=gray,geq=lum='random(1)*255'", "-f", "lavfi", "-i",
-        "sine=sample_rate=8000", "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
+        "-f", "lavfi", "-i", "nullsrc=size=320x240:rate=25,format=gray,geq=lum='random(1)*255'", "-f", "lavfi",
+        "-i", "sine=sample_rate=8000", "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p",
         "-c:a", "aac", "-f", "mpegts", dir / "end.ts"};
     const std::vector<std::string> middle = {
-        "ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25", "-f",
-        "lavfi", "-i", "sine=sample_rate=8000", "-f", "lavfi", "-i", "sine=frequency=660:sample_rate=8000",
-        "-map", "0", "-map", "1", "-map", "2", "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", "-c:a",
-        "aac", "-f", "mpegts", dir / "middle.ts"};
-    ASSERT_EQ(mvtest::Run(ends).status, 0);
-    ASSERT_EQ(mvtest::Run(middle).status, 0);
+        "-f", "lavfi", "-i", "testsrc2=size=64x48:rate=25", "-f", "lavfi", "-i", "sine=sample_rate=8000", "-f",
+        "lavfi", "-i", "sine=frequency=660:sample_rate=8000", "-map", "0", "-map", "1", "-map", "2", "-t", "6",
+        "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-f", "mpegts", dir / "middle.ts"};
+    ASSERT_EQ(Ffmpeg(ends).status, 0);
+    ASSERT_EQ(Ffmpeg(middle).status, 0);
     const std::string path = dir / "joined.ts";
     const std::string end = ReadFile(dir / "end.ts");
     WriteFile(path, end + ReadFile(dir / "middle.ts") + end);
@@ -312,14 +286,13 @@ TEST_F(PyLengths, EverydayContainersListTheirOwnLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
         const std::vector<std::string>& inputs = c.inputs.empty() ? picture : c.inputs;
-        args.insert(args.end(), inputs.begin(), inputs.end());
+        std::vector<std::string> args = inputs;
         if (inputs != sound)
             args.insert(args.end(), sound.begin(), sound.end());
         args.insert(args.end(), c.codecs.begin(), c.codecs.end());
         args.push_back(dir / c.name);
-        ASSERT_EQ(mvtest::Run(args).status, 0);
+        ASSERT_EQ(Ffmpeg(args).status, 0);
         for (auto probe : {py->GetStreamLengths, py->GetMediaInfo}) {
             plist_t info = static_cast<plist_t>(probe((dir / c.name).c_str()));
             ASSERT_NE(info, nullptr);
@@ -342,12 +315,12 @@ TEST_F(PyLengths, ARecordingTooLongToWalkWithAJumpIsAnEstimate)
     TempDir dir;
     auto part = [&](const std::string& name, const std::string& pictures, const std::string& seconds,
                     const std::vector<std::string>& more) {
-        std::vector<std::string> args = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", pictures,
-                                         "-f", "lavfi", "-i", "sine=sample_rate=8000", "-t", seconds, "-c:v",
-                                         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac"};
+        std::vector<std::string> args = {"-f", "lavfi", "-i", pictures, "-f", "lavfi", "-i", "sine=sample_rate=8000",
+                                         "-t", seconds, "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                                         "yuv420p", "-c:a", "aac"};
         args.insert(args.end(), more.begin(), more.end());
         args.insert(args.end(), {"-f", "mpegts", dir / name});
-        return mvtest::Run(args).status == 0;
+        return Ffmpeg(args).status == 0;
     };
     // Noise, so that 12 s take more bytes than the walk's limit.
     ASSERT_TRUE(part("first.ts", "nullsrc=size=640x480:rate=25,format=gray,geq=lum='random(1)*255'", "12", {}));

@@ -3,6 +3,7 @@
 #include "MediaSet.h"
 #include "PictureGeometry.h"
 #include "RgbScaler.h"
+#include "PyDict.h"
 #include "PyFixture.h"
 #include "SpecialFiles.h"
 #include "TestSupport.h"
@@ -29,29 +30,6 @@ using namespace mvtest;
 namespace {
 
 using PyTest = PyFixture;
-
-
-uint64_t Uint(plist_t dict, const char* key)
-{
-    plist_t node = plist_dict_get_item(dict, key);
-    EXPECT_NE(node, nullptr) << key;
-    EXPECT_EQ(plist_get_node_type(node), PLIST_UINT) << key;
-    uint64_t v = 0;
-    plist_get_uint_val(node, &v);
-    return v;
-}
-
-std::string Text(plist_t dict, const char* key)
-{
-    plist_t node = plist_dict_get_item(dict, key);
-    EXPECT_NE(node, nullptr) << key;
-    EXPECT_EQ(plist_get_node_type(node), PLIST_STRING) << key;
-    char* s = nullptr;
-    plist_get_string_val(node, &s);
-    std::string out = s ? s : "";
-    free(s);
-    return out;
-}
 
 // What ffprobe says of a file, from one run: the format's duration and the
 // first video and audio stream's fields, "" where there is none.
@@ -202,9 +180,8 @@ TEST_F(PyTest, ChannelsStoredAsACountAreNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir / c.name;
-        const RunResult r = mvtest::Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
-                                         "-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1",
-                                         "-ac", std::to_string(c.channels), "-c:a", c.codec, path});
+        const RunResult r = Ffmpeg({"-f", "lavfi", "-i", "sine=sample_rate=48000:duration=1", "-ac",
+                                    std::to_string(c.channels), "-c:a", c.codec, path});
         ASSERT_EQ(r.status, 0) << r.err;
         plist_t info = static_cast<plist_t>(py->GetMediaInfo(path.c_str()));
         ASSERT_NE(info, nullptr);
@@ -223,15 +200,14 @@ TEST_F(PyTest, StreamEndsAndWalkedLengths)
     struct Case {
         Media kind;
         double video, audio;  // where they end, seconds; 0: no such stream
-        bool estimated;
         double soundStart = 0;
     } cases[] = {
-        {Media::Mp4, 4, 4, false},       {Media::Mkv, 4, 4, false},
-        {Media::MkvVideo, 4, 0, false},  {Media::Avi, 4, 4, false},
-        {Media::Webm, 4, 4, false},      {Media::AudioOnly, 0, 4, false},
-        {Media::LateSound, 4, 4, false, 1.5},  // the sound starts at 1.5 s and ends with the picture
-        {Media::ShortSound, 20, 8, false},
-        {Media::VbrMp3, 0, 30, false},   {Media::VbrAdts, 0, 30, false},
+        {Media::Mp4, 4, 4},       {Media::Mkv, 4, 4},
+        {Media::MkvVideo, 4, 0},  {Media::Avi, 4, 4},
+        {Media::Webm, 4, 4},      {Media::AudioOnly, 0, 4},
+        {Media::LateSound, 4, 4, 1.5},  // the sound starts at 1.5 s and ends with the picture
+        {Media::ShortSound, 20, 8},
+        {Media::VbrMp3, 0, 30},   {Media::VbrAdts, 0, 30},
     };
     for (const Case& c : cases) {
         const std::string path = MediaPath(c.kind);
@@ -240,16 +216,9 @@ TEST_F(PyTest, StreamEndsAndWalkedLengths)
         ASSERT_NE(info, nullptr);
         EXPECT_NEAR(double(Uint(info, "video-length-ms")), c.video * 1000, 100);
         EXPECT_LT(Uint(info, "video-start-ms"), 100u);
-        if (c.audio >= 0) {
-            EXPECT_NEAR(double(Uint(info, "audio-length-ms")), c.audio * 1000, 100);
-            EXPECT_NEAR(double(Uint(info, "audio-start-ms")), c.soundStart * 1000, 100);
-        }
-        plist_t estimated = plist_dict_get_item(info, "length-estimated");
-        ASSERT_NE(estimated, nullptr);
-        ASSERT_EQ(plist_get_node_type(estimated), PLIST_BOOLEAN);
-        uint8_t flag = 2;
-        plist_get_bool_val(estimated, &flag);
-        EXPECT_EQ(flag != 0, c.estimated);
+        EXPECT_NEAR(double(Uint(info, "audio-length-ms")), c.audio * 1000, 100);
+        EXPECT_NEAR(double(Uint(info, "audio-start-ms")), c.soundStart * 1000, 100);
+        EXPECT_FALSE(Flag(info, "length-estimated"));
         plist_free(info);
     }
 }
@@ -318,12 +287,11 @@ TEST_F(PyTest, LengthMeasuredWhereTheContainerStoresNone)
         SCOPED_TRACE(c.name);
         // The sources end by themselves: "-t" would have ffmpeg store the length.
         const std::string seconds = std::to_string(c.seconds);
-        std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error",
-                                         "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + seconds,
+        std::vector<std::string> argv = {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + seconds,
                                          "-f", "lavfi", "-i", "sine=sample_rate=48000:duration=" + seconds};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         argv.push_back("pipe:1");
-        const RunResult r = mvtest::Run(argv);
+        const RunResult r = Ffmpeg(argv);
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string path = dir / c.name;
         WriteFile(path, c.unknownSizes ? UnknownSizeClusters(r.out) : r.out);
@@ -332,11 +300,7 @@ TEST_F(PyTest, LengthMeasuredWhereTheContainerStoresNone)
         EXPECT_EQ(Uint(info, "media-length"), uint64_t(c.seconds));
         EXPECT_NEAR(double(Uint(info, "video-length-ms")), c.video ? c.seconds * 1000 : 0, c.slack);
         EXPECT_NEAR(double(Uint(info, "audio-length-ms")), c.audio ? c.seconds * 1000 : 0, c.slack);
-        plist_t estimated = plist_dict_get_item(info, "length-estimated");
-        uint8_t flag = 2;
-        if (estimated && plist_get_node_type(estimated) == PLIST_BOOLEAN)
-            plist_get_bool_val(estimated, &flag);
-        EXPECT_EQ(flag, 0);
+        EXPECT_FALSE(Flag(info, "length-estimated"));
         plist_free(info);
     }
 }
@@ -411,11 +375,10 @@ TEST_F(PyTest, FieldOrderOfThePicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                         "testsrc2=size=320x240:rate=25:duration=1"};
+        std::vector<std::string> argv = {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1"};
         argv.insert(argv.end(), c.encode.begin(), c.encode.end());
         argv.push_back(dir / c.name);
-        ASSERT_EQ(mvtest::Run(argv).status, 0);
+        ASSERT_EQ(Ffmpeg(argv).status, 0);
         plist_t info = static_cast<plist_t>(py->GetMediaInfo((dir / c.name).c_str()));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(Uint(info, "field-order"), c.fieldOrder);
@@ -431,13 +394,12 @@ TEST_F(PyTest, DisplayMatrixAndPixelAspect)
     // ffmpeg 5.1 writes a "rotate" tag as a display matrix only when it
     // copies the stream; the tag's 270 reads back as a -90 matrix, a phone's.
     const std::string stored = dir / "stored.mp4";
-    ASSERT_EQ(mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                           "testsrc2=size=320x240:rate=25:duration=1", "-c:v", "libx264", stored})
+    ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=1", "-c:v", "libx264", stored})
                   .status,
               0);
     struct Case {
         std::string name;
-        std::vector<std::string> make;  // after "ffmpeg -v error -y"
+        std::vector<std::string> make;  // ffmpeg's arguments before the output
         uint64_t width, height, rotation, sarNum, sarDen;
     } cases[] = {
         {"upright.mp4", {"-i", stored, "-c", "copy"}, 320, 240, 0, 1, 1},
@@ -451,10 +413,9 @@ TEST_F(PyTest, DisplayMatrixAndPixelAspect)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
-        argv.insert(argv.end(), c.make.begin(), c.make.end());
+        std::vector<std::string> argv = c.make;
         argv.push_back(dir / c.name);
-        ASSERT_EQ(mvtest::Run(argv).status, 0);
+        ASSERT_EQ(Ffmpeg(argv).status, 0);
         plist_t info = static_cast<plist_t>(py->GetMediaInfo((dir / c.name).c_str()));
         ASSERT_NE(info, nullptr);
         EXPECT_EQ(Uint(info, "frame-width"), c.width);

@@ -101,6 +101,21 @@ int OnPosition(void*, intptr_t, intptr_t seconds, intptr_t, intptr_t, void* ctx)
     return 0;
 }
 
+// The arguments of a, then those of b.
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Makes a clip with ffmpeg: its arguments before the output, then the path.
+void MakeClip(const std::string& path, std::vector<std::string> args)
+{
+    args.push_back(path);
+    const RunResult r = Ffmpeg(args);
+    ASSERT_EQ(r.status, 0) << path << "\n" << r.err;
+}
+
 std::string PlayArgs(const std::string& path)
 {
     std::string quoted;
@@ -123,9 +138,16 @@ protected:
             worker.join();
         PyFixture::TearDown();
     }
-    // Starts Play on a worker thread with fresh callbacks.
+    // Starts Play on a worker thread with fresh callbacks, no frames,
+    // positions or log seen yet.
     void Start(const std::string& path)
     {
+        {
+            std::lock_guard<std::mutex> lock(seen.mutex);
+            seen.positions.clear();
+            seen.log.clear();
+        }
+        seen.frames = 0;
         waited.Restart();
         py->Reset(py->handle);
         py->SetFrameCallback(py->handle, OnFrame, &seen);
@@ -221,8 +243,6 @@ TEST_F(PyTest, PlaysSoundOnlyAndPictureOnlyFiles)
 {
     for (Media kind : {Media::AudioOnly, Media::VideoOnly, Media::Webm, Media::Avi, Media::LateSound}) {
         SCOPED_TRACE(MediaPath(kind));
-        seen.frames = 0;
-        seen.positions.clear();
         Start(MediaPath(kind));
         worker.join();
         EXPECT_EQ(result.load(), ZR_PY_ENDED);
@@ -336,11 +356,6 @@ TEST_F(PyTest, PositionsRunOverWhatTheFileHolds)
     ASSERT_TRUE(MakeAllLookAlikes());
     for (LookAlike kind : {LookAlike::Mp4StatesLess, LookAlike::MkvStatesMore}) {
         SCOPED_TRACE(NameOf(kind));
-        {
-            std::lock_guard<std::mutex> lock(seen.mutex);
-            seen.positions.clear();
-        }
-        seen.frames = 0;
         Start(LookAlikePath(kind));
         WaitFrames(3);
         py->Seek(py->handle, 8, 0);
@@ -373,15 +388,7 @@ TEST_F(PyTest, ARecordingShowsItsFirstPicture)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"ffmpeg", "-v", "error", "-y"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        args.push_back(dir / c.name);
-        ASSERT_EQ(mvtest::Run(args).status, 0);
-        {
-            std::lock_guard<std::mutex> lock(seen.mutex);
-            seen.log.clear();
-        }
-        seen.frames = 0;
+        ASSERT_NO_FATAL_FAILURE(MakeClip(dir / c.name, c.args));
         Start(dir / c.name);
         WaitFrames(5);
         py->Stop(py->handle);
@@ -403,30 +410,23 @@ TEST_F(PyTest, ARecordingShowsItsFirstPicture)
 TEST_F(PyTest, AClockThatJumpsPlaysOnThroughTheJump)
 {
     TempDir dir;
-    auto part = [&](const std::string& name, const std::vector<std::string>& codecs) {
-        std::vector<std::string> args = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                         "testsrc2=size=160x120:rate=25:duration=2", "-f", "lavfi", "-i",
-                                         "sine=duration=2"};
-        args.insert(args.end(), codecs.begin(), codecs.end());
-        args.push_back(dir / name);
-        return mvtest::Run(args).status == 0;
-    };
+    const std::vector<std::string> sources = {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=2",
+                                              "-f", "lavfi", "-i", "sine=duration=2"};
     const std::vector<std::string> ts = {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-f", "mpegts"};
-    std::vector<std::string> later = ts;
-    later.insert(later.begin(), {"-output_ts_offset", "3600"});
+    const std::vector<std::string> later = With({"-output_ts_offset", "3600"}, ts);
     const std::vector<std::string> opus = {"-vn", "-c:a", "libopus"};
-    ASSERT_TRUE(part("a.ts", ts) && part("b.ts", ts) && part("later.ts", later) && part("a.opus", opus) &&
-                part("b.opus", opus));
+    const struct {
+        std::string name;
+        std::vector<std::string> codecs;
+    } parts[] = {{"a.ts", ts}, {"b.ts", ts}, {"later.ts", later}, {"a.opus", opus}, {"b.opus", opus}};
+    for (const auto& p : parts)
+        ASSERT_NO_FATAL_FAILURE(MakeClip(dir / p.name, With(sources, p.codecs)));
     const struct {
         std::string name, first, second;
     } joined[] = {{"jump.ts", "a.ts", "later.ts"}, {"restart.ts", "a.ts", "b.ts"}, {"chained.opus", "a.opus", "b.opus"}};
     for (const auto& j : joined) {
         SCOPED_TRACE(j.name);
         WriteFile(dir / j.name, ReadFile(dir / j.first) + ReadFile(dir / j.second));
-        {
-            std::lock_guard<std::mutex> lock(seen.mutex);
-            seen.positions.clear();
-        }
         Start(dir / j.name);
         worker.join();
         EXPECT_EQ(result.load(), ZR_PY_ENDED);
@@ -579,21 +579,6 @@ TEST_F(PyTest, VolumeAndBadFiles)
 
 namespace {
 
-// The arguments of a, then those of b.
-std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// Makes a clip with ffmpeg: the arguments after "ffmpeg -v quiet -y", then the path.
-void MakeClip(const std::string& path, std::vector<std::string> args)
-{
-    args.insert(args.begin(), {"ffmpeg", "-v", "quiet", "-y"});
-    args.push_back(path);
-    ASSERT_EQ(Run(args).status, 0) << path;
-}
-
 // How far a file stores its sound behind the picture: the most by which the
 // latest picture time read before a sound packet passes that packet's time.
 double SoundStoredBehind(const std::string& path)
@@ -658,11 +643,6 @@ TEST_F(PyTest, PlaysInRealTimeWhateverTheInterleaving)
     EXPECT_LT(SoundStoredBehind(even), 0.2);
     for (const std::string& path : {late, even}) {
         SCOPED_TRACE(path);
-        {
-            std::lock_guard<std::mutex> lock(seen.mutex);
-            seen.log.clear();
-        }
-        seen.frames = 0;
         Start(path);
         WaitFrames(1);
         const Clock::time_point first = Clock::now();
@@ -718,7 +698,6 @@ TEST_F(PyTest, FramesComeUprightAndInShape)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MakeClip(dir / c.name, c.make);
-        seen.frames = 0;
         py->SetDrawSize(py->handle, c.drawWidth, c.drawHeight);
         Start(dir / c.name);
         WaitFrames(1);
@@ -774,11 +753,6 @@ TEST_F(PyTest, InterlacedPicturesComeDeinterlaced)
         SCOPED_TRACE(c.name);
         if (!c.make.empty())
             MakeClip(dir / c.name, c.make);
-        seen.frames = 0;
-        {
-            std::lock_guard<std::mutex> lock(seen.mutex);
-            seen.positions.clear();
-        }
         Start(dir / c.name);
         WaitFrames(25);
         const int frames = seen.frames;
@@ -837,11 +811,6 @@ TEST_F(PyTest, InterlacedClipsPlayInRealTime)
                                          NumberBand(c.width, c.height, 9),
                                      "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=10"},
                                     c.codecs));
-        {
-            std::lock_guard<std::mutex> lock(seen.mutex);
-            seen.log.clear();
-        }
-        seen.frames = 0;
         Start(dir / c.name);
         WaitFrames(1);
         const Clock::time_point first = Clock::now();

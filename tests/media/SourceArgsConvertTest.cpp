@@ -1,7 +1,7 @@
 // Sources that need options of their own, probed by ZR_Py and converted by
 // ZR_Ct with the shipped profiles: interlaced video, tagged files, music
 // with its cover picture, video with a thumbnail. Outputs read by ffprobe.
-#include "EngineQuote.h"
+#include "ConvertJob.h"
 #include "FormatCatalog.h"
 #include "FormatEntry.h"
 #include "MediaInfo.h"
@@ -92,11 +92,6 @@ double VideoSpan(const std::string& path)
     return first < 0 ? -1 : end - first;
 }
 
-double Seconds(const std::string& text)
-{
-    return text.empty() || text == "N/A" ? -1 : std::atof(text.c_str());
-}
-
 class SourceArgsConvert : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -159,9 +154,8 @@ protected:
     static wxString CommandLine(const MediaInfo& source, const std::string& in, const wxString& params,
                                 const std::string& out)
     {
-        const wxString args = SourceArgs::For(source, params, wxString::FromUTF8(out));
-        return "-ii " + EngineQuote(wxString::FromUTF8(in)) + " " + args + " -threads 1 " +
-               EngineQuote(wxString::FromUTF8(out)) + " ";
+        const wxString o = wxString::FromUTF8(out);
+        return BuildConvertCommandLine(wxString::FromUTF8(in), SourceArgs::For(source, params, o) + " -threads 1", o);
     }
 
     // Every shipped profile's id, in the catalog's order.
@@ -196,7 +190,7 @@ protected:
         }
         if (audio != 1 || videos != (video ? 1 : 0))
             return "streams: " + std::to_string(videos) + " video, " + std::to_string(audio) + " sound";
-        const double seconds = Seconds(Probe(out, "format=duration"));
+        const double seconds = ProbeSeconds(out);
         if (std::abs(seconds - 2.0) > 0.5)
             return "lasts " + std::to_string(seconds) + " s";
         if (!video)
@@ -219,9 +213,9 @@ protected:
                      {"song.flac", "flac", "png"}};
         for (const Kind& k : kinds) {
             const std::string path = dir / k.name;
-            RunResult r = mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=d=2", "-f", "lavfi",
-                               "-i", "testsrc=s=320x240:d=1", "-frames:v", "1", "-map", "0", "-map", "1", "-c:a",
-                               k.audio, "-c:v", k.picture, "-disposition:v", "attached_pic", path});
+            RunResult r = Ffmpeg({"-f", "lavfi", "-i", "sine=d=2", "-f", "lavfi", "-i", "testsrc=s=320x240:d=1",
+                                  "-frames:v", "1", "-map", "0", "-map", "1", "-c:a", k.audio, "-c:v", k.picture,
+                                  "-disposition:v", "attached_pic", path});
             ASSERT_EQ(r.status, 0) << r.err;
             files.push_back(path);
         }
@@ -245,7 +239,7 @@ protected:
         EXPECT_EQ(audio, 1);
         EXPECT_EQ(pictures, covers < 0 ? 0 : covers);
         EXPECT_EQ(videos, covers < 0 ? 1 : 0);
-        EXPECT_NEAR(Seconds(Probe(out, "format=duration")), 2.0, 0.3);
+        EXPECT_NEAR(ProbeSeconds(out), 2.0, 0.3);
         if (covers < 0) {
             EXPECT_NEAR(VideoSpan(out), 2.0, 0.3);
         }
@@ -313,9 +307,8 @@ std::string MakeEveryday(const TempDir& dir, const std::string& name)
         // Filmed upright: stored sideways with a display matrix, which
         // ffmpeg writes only when it copies the stream.
         const std::string stored = dir / "phone-stored.mp4";
-        if (mvtest::Run({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                         Progressive("1280x720", "30"), "-f", "lavfi", "-i", "sine=r=48000:d=2", "-c:v", "libx264",
-                         "-preset", "ultrafast", "-c:a", "aac", stored})
+        if (Ffmpeg({"-f", "lavfi", "-i", Progressive("1280x720", "30"), "-f", "lavfi", "-i", "sine=r=48000:d=2",
+                    "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", stored})
                 .status != 0)
             return "";
         add({"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90"});
@@ -335,10 +328,8 @@ std::string MakeEveryday(const TempDir& dir, const std::string& name)
     } else {
         return "";
     }
-    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
-    argv.insert(argv.end(), make.begin(), make.end());
-    argv.push_back(path);
-    return mvtest::Run(argv).status == 0 ? path : "";
+    make.push_back(path);
+    return Ffmpeg(make).status == 0 ? path : "";
 }
 
 const char* kDefault = "mp4_h264_1080p (*.mp4)";
@@ -351,19 +342,17 @@ const char* kDefault = "mp4_h264_1080p (*.mp4)";
 TEST_F(SourceArgsConvert, InterlacedInProgressiveOut)
 {
     const std::string vob = dir / "camcorder.vob", clip = dir / "clip.mp4";
-    RunResult r = mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=720x576:r=50:d=2", "-f",
-                       "lavfi", "-i", "sine=d=2:r=48000", "-vf", "tinterlace=mode=interleave_top,setfield=tff",
-                       "-c:v", "mpeg2video", "-b:v", "6000k", "-flags", "+ildct+ilme", "-top", "1", "-c:a", "mp2",
-                       "-f", "vob", vob});
+    RunResult r = Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x576:r=50:d=2", "-f", "lavfi", "-i", "sine=d=2:r=48000",
+                          "-vf", "tinterlace=mode=interleave_top,setfield=tff", "-c:v", "mpeg2video", "-b:v", "6000k",
+                          "-flags", "+ildct+ilme", "-top", "1", "-c:a", "mp2", "-f", "vob", vob});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(MakeClip(clip, 2, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
     // Field orders the codec parameters leave unknown come from the frames.
     const std::string dv = dir / "tape.dv", avi = dir / "capture.avi";
-    r = mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=720x576:r=25:d=1", "-c:v",
-                     "dvvideo", "-pix_fmt", "yuv420p", dv});
+    r = Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x576:r=25:d=1", "-c:v", "dvvideo", "-pix_fmt", "yuv420p", dv});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=s=720x576:r=25:d=1", "-vf",
-                     "setfield=tff", "-c:v", "mpeg4", "-flags", "+ildct+ilme", avi});
+    r = Ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=720x576:r=25:d=1", "-vf", "setfield=tff", "-c:v", "mpeg4", "-flags",
+                "+ildct+ilme", avi});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::pair<std::string, uint64_t> orders[] = {{vob, 2}, {dv, 3}, {avi, 2}, {clip, 1}};
     for (const auto& [path, order] : orders)
@@ -400,20 +389,20 @@ TEST_F(SourceArgsConvert, ARecordingThatTurnsInterlacedIsDeinterlaced)
     const std::string recording = dir / "recording.ts";
     const std::vector<std::string> codecs = {"-c:v", "libx264", "-preset", "ultrafast", "-g", "12", "-c:a", "mp2",
                                              "-f", "mpegts"};
-    std::vector<std::string> make = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                     Progressive("720x576", "25", 3), "-f", "lavfi", "-i", "sine=r=48000:d=3"};
+    std::vector<std::string> make = {"-f", "lavfi", "-i", Progressive("720x576", "25", 3),
+                                     "-f", "lavfi", "-i", "sine=r=48000:d=3"};
     make.insert(make.end(), codecs.begin(), codecs.end());
     make.push_back(advert);
-    RunResult r = mvtest::Run(make);
+    RunResult r = Ffmpeg(make);
     ASSERT_EQ(r.status, 0) << r.err;
-    make = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", Woven("720x576", "50", "tff", 5),
-            "-f", "lavfi", "-i", "sine=r=48000:d=5", "-flags", "+ildct+ilme"};
+    make = {"-f", "lavfi", "-i", Woven("720x576", "50", "tff", 5), "-f", "lavfi", "-i", "sine=r=48000:d=5",
+            "-flags", "+ildct+ilme"};
     make.insert(make.end(), codecs.begin(), codecs.end());
     make.push_back(programme);
-    r = mvtest::Run(make);
+    r = Ffmpeg(make);
     ASSERT_EQ(r.status, 0) << r.err;
     WriteFile(list, "file '" + advert + "'\nfile '" + programme + "'\n");
-    r = mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "concat", "-safe", "0", "-i", list, "-c", "copy", recording});
+    r = Ffmpeg({"-f", "concat", "-safe", "0", "-i", list, "-c", "copy", recording});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_GT(InterlacedShare(recording, 576), 0.5) << "the source is combed after its start";
 
@@ -423,7 +412,7 @@ TEST_F(SourceArgsConvert, ARecordingThatTurnsInterlacedIsDeinterlaced)
     const double share = InterlacedShare(dir / "recording.mp4", 576);
     EXPECT_GE(share, 0);
     EXPECT_LT(share, 0.1);
-    EXPECT_NEAR(Seconds(Probe(dir / "recording.mp4", "format=duration")), 8.0, 0.3);
+    EXPECT_NEAR(ProbeSeconds(dir / "recording.mp4"), 8.0, 0.3);
 }
 
 // The source's tags, the recording date among them, reach every kind of
@@ -497,9 +486,9 @@ TEST_F(SourceArgsConvert, RealVideoBesideAThumbnailStaysTheVideo)
 {
     const std::string clip = dir / "clip.mp4", thumb = dir / "thumbed.mp4";
     ASSERT_TRUE(MakeClip(clip, 2, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}));
-    RunResult r = mvtest::Run({"ffmpeg", "-v", "error", "-y", "-i", clip, "-f", "lavfi", "-i",
-                       "testsrc=s=640x480:d=1", "-map", "0", "-map", "1:v", "-frames:v:1", "1", "-c:v:0",
-                       "copy", "-c:a", "copy", "-c:v:1", "mjpeg", "-disposition:v:1", "attached_pic", thumb});
+    RunResult r = Ffmpeg({"-i", clip, "-f", "lavfi", "-i", "testsrc=s=640x480:d=1", "-map", "0", "-map", "1:v",
+                          "-frames:v:1", "1", "-c:v:0", "copy", "-c:a", "copy", "-c:v:1", "mjpeg", "-disposition:v:1",
+                          "attached_pic", thumb});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(ProbeSource(thumb).frameWidth, 320u);
     for (const char* profile : {kDefault, "mkv_h264_720p (*.mkv)"}) {

@@ -303,9 +303,7 @@ protected:
     {
         const std::string path = *clips / "red.mp4";
         if (!FileExists(path))
-            mvtest::Run({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi",
-                 "-i", "color=c=red:size=160x120:rate=25:duration=8", "-pix_fmt", "yuv420p",
-                 path});
+            Ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=160x120:rate=25:duration=8", "-pix_fmt", "yuv420p", path});
         return path;
     }
 
@@ -544,10 +542,10 @@ TEST_F(PreviewTest, SeekWhilePausedShowsReportsAndNamesThePictureAtTheTarget)
 TEST_F(PreviewTest, AnInterlacedTapePlaysAtItsOwnSpeed)
 {
     const std::string path = *clips / "tape.avi";
-    ASSERT_EQ(mvtest::Run({"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                           "testsrc2=s=720x480:r=60000/1001:d=10,interlace=scan=bff" + NumberBand(720, 480, 9), "-f",
-                           "lavfi", "-i", "sine=r=48000:d=10", "-c:v", "dvvideo", "-pix_fmt", "yuv411p", "-c:a",
-                           "pcm_s16le", "-ac", "2", path})
+    ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i",
+                      "testsrc2=s=720x480:r=60000/1001:d=10,interlace=scan=bff" + NumberBand(720, 480, 9), "-f",
+                      "lavfi", "-i", "sine=r=48000:d=10", "-c:v", "dvvideo", "-pix_fmt", "yuv411p", "-c:a",
+                      "pcm_s16le", "-ac", "2", path})
                   .status,
               0);
     RunQueueWait waited;

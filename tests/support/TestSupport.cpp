@@ -91,17 +91,22 @@ bool HaveProgram(const std::string& name)
     return Run({"sh", "-c", "command -v \"$0\" >/dev/null", name}).status == 0;
 }
 
+RunResult Ffmpeg(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y"});
+    return Run(args);
+}
+
 bool MakeClip(const std::string& path, double seconds, const std::vector<std::string>& extraArgs)
 {
     std::string len = std::to_string(seconds);
     std::vector<std::string> argv = {
-        "ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
         "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=" + len,
         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + len,
         "-shortest"};
     argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
     argv.push_back(path);
-    return Run(argv).status == 0;
+    return Ffmpeg(argv).status == 0;
 }
 
 std::string Probe(const std::string& path, const std::string& entry, const std::string& streams)
@@ -116,6 +121,12 @@ std::string Probe(const std::string& path, const std::string& entry, const std::
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;
+}
+
+double ProbeSeconds(const std::string& path)
+{
+    // "N/A" and nothing read as 0.
+    return std::atof(Probe(path, "format=duration").c_str());
 }
 
 std::string ReadFile(const std::string& path)

@@ -29,6 +29,10 @@ struct RunResult {
 // Runs argv[0] found on PATH with an argument vector (no shell), waits for it.
 RunResult Run(const std::vector<std::string>& argv);
 
+// Runs ffmpeg with these arguments, reporting errors only and overwriting
+// its output; what it wrote to a pipe comes back in `out`.
+RunResult Ffmpeg(std::vector<std::string> args);
+
 // True when the program is on PATH.
 bool HaveProgram(const std::string& name);
 
@@ -40,6 +44,8 @@ bool MakeClip(const std::string& path, double seconds,
 // ffprobe's value for one entry, e.g. ("format=duration") or ("stream=codec_name", "v:0").
 std::string Probe(const std::string& path, const std::string& entry,
                   const std::string& streams = "");
+// ffprobe's format duration in seconds; 0 when it gives none.
+double ProbeSeconds(const std::string& path);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
