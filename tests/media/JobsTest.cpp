@@ -845,6 +845,8 @@ TEST_F(ConvertJobTest, LookAlikesConvertWholeAndSayWhatTheyHold)
         {L::FragmentedStatedCut, false, 12, 20},
         {L::RawMpeg2, false, 40, 0},         {L::RawH264, false, 20, 0},
         {L::JoinedAvi, false, 16, 0},
+        // ffmpeg's own choice, the shorter track, is all there is to convert.
+        {L::MkvShortTrackChosen, true, 10, 0}, {L::MkvShortTrackChosen, false, 10, 0},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case& c = cases[k];
@@ -877,8 +879,9 @@ TEST_F(ConvertJobTest, LookAlikesConvertWholeAndSayWhatTheyHold)
     EXPECT_EQ(StatusOfRows(ProgressTarget::STATUS_FAILED), std::vector<int>());
 }
 
-// Good conversions that look short, or of VBR sound with no table of its
-// frames, pass and stand under their names, as long as the profile keeps them.
+// Good conversions that look short, of VBR sound with no table of its
+// frames, or of a source whose length is only a guess, pass and stand under
+// their names, as long as the profile keeps them.
 TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
 {
     InstallRealServices();
@@ -913,6 +916,14 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
     ASSERT_TRUE(MakeClip(second, 8, {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-output_ts_offset",
                                      "13", "-f", "mpegts"}));
     WriteFile(gap, ReadFile(first) + ReadFile(second));
+    // A bare MPEG-2 stream too long to walk that opens on 3 s of a still
+    // grey (a title): its length, guessed from its first seconds' rate, is
+    // far longer than the 15 s it holds.
+    const std::string guessed = dir / "title-then-noise.m2v";
+    ASSERT_EQ(Ffmpeg({"-f", "lavfi", "-i", "color=c=gray:size=352x288:rate=25:duration=3", "-f", "lavfi", "-i",
+                      "nullsrc=size=352x288:rate=25:duration=12,geq=lum='random(1)*255':cb=128:cr=128",
+                      "-filter_complex", "[0][1]concat=n=2:v=1:a=0", "-c:v", "mpeg2video", "-q:v", "2", "-f",
+                      "mpeg2video", guessed}).status, 0);
 
     struct Case {
         const char* what;
@@ -920,9 +931,11 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         wxString params;
         const char* out;
         double seconds;  // the result's length
+        bool guess = false;  // the source's length is only an estimate
     } cases[] = {
         {"screen recording to MP3", screen, mp3, "screen.mp3", 12},
         {"screen recording to AAC", screen, m4a, "screen.m4a", 12},
+        {"screen recording to MP4", screen, mp4, "screen.mp4", 20},
         {"one frame", frame, avi, "one-frame.avi", 0.04},
         {"a tenth of a second", tenth, mp4, "tenth.mp4", 0.1},
         {"TS without a key frame first, to MP4", late, mp4, "late.mp4", 18.5},
@@ -932,6 +945,8 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         {"VBR MP3 without a Xing header", MediaPath(Media::VbrMp3), mp3, "vbr.mp3", 30},
         {"VBR ADTS AAC", MediaPath(Media::VbrAdts), mp3, "vbr-aac.mp3", 30},
         {"a gap in the signal, to MP3", gap, mp3, "gap.mp3", 13},
+        {"a gap in the signal, to MP4", gap, mp4, "gap.mp4", 21},
+        {"a length guessed far too long, to MP4", guessed, mp4, "guessed.mp4", 15, true},
         {"to fragments with their index", clip,
          mp4 + " -g 25 -movflags +frag_keyframe+empty_moov+default_base_moof+global_sidx", "indexed.mp4", 20},
     };
@@ -945,6 +960,10 @@ TEST_F(ConvertJobTest, GoodConversionsThatLookShortPass)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(job->tasks[k].outcome.kind, TaskOutcome::kConverted) << job->tasks[k].outcome.reason;
         EXPECT_EQ(job->tasks[k].outcome.note.utf8_string(), "");
+        EXPECT_EQ(job->tasks[k].source.streams.estimated, c.guess);
+        if (c.guess) {
+            EXPECT_GT(job->tasks[k].Listed(), 4 * c.seconds);
+        }
         const std::string out = dir / c.out;
         ASSERT_TRUE(FileExists(out));
         EXPECT_NEAR(ProbeSeconds(out), c.seconds, 0.6);

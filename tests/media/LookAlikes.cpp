@@ -128,11 +128,15 @@ Recipe RecipeOf(LookAlike kind)
     case LookAlike::TsClockJump:
         return {"jump.ts", {PictureAndSound(10, ts), PictureAndSound(6, Join(ts, {"-output_ts_offset", "3600"}))}};
     case LookAlike::Mp4UnequalTracks:
-        return {"unequal.mp4",
-                {Join(Inputs("", Sound(20)),
-                      {"-f", "lavfi", "-i", "aevalsrc=0.1*sin(2*PI*660*t):c=5.1:s=8000:d=10", "-map", "0:a", "-map",
-                       "1:a", "-ac:a:0", "2", "-c:a", "aac", "-b:a", "32k"})},
+    case LookAlike::MkvShortTrackChosen: {
+        const Args tracks = Join(Inputs("", Sound(20)),
+                                 {"-f", "lavfi", "-i", "aevalsrc=0.1*sin(2*PI*660*t):c=5.1:s=8000:d=10", "-map",
+                                  "0:a", "-map", "1:a", "-ac:a:0", "2", "-c:a", "aac", "-b:a", "32k"});
+        if (kind == LookAlike::Mp4UnequalTracks)
+            return {"unequal.mp4", {tracks}, Edit::None, 0, 1, true};
+        return {"short-track-chosen.mkv", {Join(tracks, {"-disposition:a:0", "0", "-disposition:a:1", "0"})},
                 Edit::None, 0, 1, true};
+    }
     case LookAlike::Mp3Cover:
     case LookAlike::Mp3CoverCut: {
         const Args cover = Join(Inputs("", Sound(30, kMp3Rate)),
@@ -554,6 +558,7 @@ const char* NameOf(LookAlike kind)
     case LookAlike::RawH264: return "RawH264";
     case LookAlike::AviCut: return "AviCut";
     case LookAlike::JoinedAvi: return "JoinedAvi";
+    case LookAlike::MkvShortTrackChosen: return "MkvShortTrackChosen";
     }
     return "unknown";
 }

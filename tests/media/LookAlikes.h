@@ -36,9 +36,11 @@ enum class LookAlike {
     RawH264,              // a bare H.264 stream (.h264) of 20 s
     AviCut,               // AVI (MPEG-4 + MP3) of 10 s, its first 60 % of bytes: its index is lost
     JoinedAvi,            // AVI (MPEG-4 + MP3) files of 10 s and 6 s joined byte for byte
+    MkvShortTrackChosen,  // Matroska of a 20 s stereo AAC track and a 10 s 5.1 one, neither the default:
+                          // ffmpeg converts the 5.1 one (the most channels)
 };
 // The last kind: MakeAllLookAlikes goes from MkvStatesLess to it.
-constexpr LookAlike kLastLookAlike = LookAlike::JoinedAvi;
+constexpr LookAlike kLastLookAlike = LookAlike::MkvShortTrackChosen;
 
 struct LookAlikeTruth {
     // Seconds from the file's start to where its content ends: per stream

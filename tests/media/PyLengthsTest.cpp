@@ -132,7 +132,7 @@ TEST_F(PyLengths, WhatTheFileHoldsNotWhatItsHeaderClaims)
         {LookAlike::MkvCut, true},           {LookAlike::FragmentedCut, true},
         {LookAlike::FragmentedStatedCut, true}, {LookAlike::RawMpeg2, true},
         {LookAlike::RawH264, true},          {LookAlike::AviCut, false, false},
-        {LookAlike::JoinedAvi, true},
+        {LookAlike::JoinedAvi, true},        {LookAlike::MkvShortTrackChosen, false},
     };
     for (const Case& c : cases) {
         const LookAlikeTruth truth = TruthOf(c.kind);
