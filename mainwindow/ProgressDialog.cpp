@@ -346,10 +346,13 @@ void ProgressDialog::MarkFailed(int row, const wxString& reason)
     SetStateLabel(row, "Fail");
     wxString oneLine = reason;
     oneLine.Replace("\n", " | ");
+    LogRow(row, "to " + m_grid->GetCellValue(row, COL_DESTINATION) + " failed: " + oneLine);
+}
+
+void ProgressDialog::LogRow(int row, const wxString& what)
+{
     wxString problem;
-    if (!FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " to " +
-                                    m_grid->GetCellValue(row, COL_DESTINATION) + " failed: " + oneLine,
-                                &problem) &&
+    if (!FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " " + what, &problem) &&
         m_logProblem.empty())
         m_logProblem = problem;
 }
@@ -359,8 +362,7 @@ void ProgressDialog::MarkRenamed(int row, const wxString& path)
     const wxString taken = m_grid->GetCellValue(row, COL_DESTINATION);
     const wxString name = wxFileName(path).GetFullName();
     m_grid->SetCellValue(row, COL_DESTINATION, name + " (" + taken + " was taken)");
-    FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " saved as " + path + ": " +
-                           taken + " was taken while it converted");
+    LogRow(row, "saved as " + path + ": " + taken + " was taken while it converted");
 }
 
 void ProgressDialog::MarkNote(int row, const TaskOutcome& outcome)
@@ -372,9 +374,8 @@ void ProgressDialog::MarkNote(int row, const TaskOutcome& outcome)
     wxString damage = outcome.damage;
     damage.Replace("\n", " | ");
     damage.Trim();
-    FileUtil::WriteLogLine("Conversion of " + m_grid->GetCellValue(row, COL_SOURCE) + " to " +
-                           m_grid->GetCellValue(row, COL_DESTINATION) + ": " + outcome.note +
-                           (damage.empty() ? wxString() : "; ffmpeg reported: " + damage));
+    LogRow(row, "to " + m_grid->GetCellValue(row, COL_DESTINATION) + ": " + outcome.note +
+                    (damage.empty() ? wxString() : "; ffmpeg reported: " + damage));
 }
 
 std::vector<ConvertReport::Failure> ProgressDialog::Failures() const

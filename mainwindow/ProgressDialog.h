@@ -98,6 +98,9 @@ private:
     void MarkRenamed(int row, const wxString& path);
     // The row converted, with something to tell: shows "Short" and logs it.
     void MarkNote(int row, const TaskOutcome& outcome);
+    // Writes "Conversion of <row's source> <what>" to the log; the first
+    // line that cannot be written gives the end message's log problem.
+    void LogRow(int row, const wxString& what);
     // Each failed row's destination and reason, in grid order.
     std::vector<ConvertReport::Failure> Failures() const;
     // Each converted row's destination and note, in grid order.

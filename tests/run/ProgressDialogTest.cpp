@@ -402,30 +402,42 @@ TEST_F(RunDialogTest, FinishedMessageCountsAndNamesTheFailedFiles)
     EXPECT_TRUE(m_actions.empty());
 }
 
-// HOME on a folder that cannot be written (a read-only file system, which
-// root cannot write either): the end message names no log, says why the log
-// could not be written, and holds each failure's reason itself.
+// HOME on a folder that cannot be written: a read-only file system, which
+// root cannot write either; HOME comes back as it was.
+class UnwritableHome {
+public:
+    UnwritableHome() : m_home(m_base / "home"), m_oldHome(std::getenv("HOME"))
+    {
+        EXPECT_EQ(mkdir(m_home.c_str(), 0755), 0);
+        if (Root())
+            m_mounted = mount("tmpfs", m_home.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+        EXPECT_TRUE(Root() ? m_mounted : chmod(m_home.c_str(), 0555) == 0) << std::strerror(errno);
+        setenv("HOME", m_home.c_str(), 1);
+    }
+    ~UnwritableHome()
+    {
+        setenv("HOME", m_oldHome.c_str(), 1);
+        if (m_mounted)
+            umount2(m_home.c_str(), MNT_DETACH);
+    }
+    UnwritableHome(const UnwritableHome&) = delete;
+    UnwritableHome& operator=(const UnwritableHome&) = delete;
+    // Why writing the log fails.
+    static int Error() { return Root() ? EROFS : EACCES; }
+
+private:
+    static bool Root() { return geteuid() == 0; }
+    mvtest::TempDir m_base;
+    std::string m_home;
+    std::string m_oldHome;
+    bool m_mounted = false;
+};
+
+// The end message names no log where it could not be written, says why,
+// and holds each failure's reason itself.
 TEST_F(RunDialogTest, AnUnwritableLogIsSaidAndNotPointedAt)
 {
-    mvtest::TempDir base;
-    const std::string home = base / "home";
-    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
-    const bool root = geteuid() == 0;
-    if (root)
-        ASSERT_EQ(mount("tmpfs", home.c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
-    else
-        ASSERT_EQ(chmod(home.c_str(), 0555), 0);
-    struct Restore {
-        std::string home, mounted;
-        ~Restore()
-        {
-            setenv("HOME", home.c_str(), 1);
-            if (!mounted.empty())
-                umount2(mounted.c_str(), MNT_DETACH);
-        }
-    } restore{std::getenv("HOME"), root ? home : std::string()};
-    setenv("HOME", home.c_str(), 1);
-
+    UnwritableHome home;
     AddRow("one", ".mp4", "/src/one.avi", "mp4v (*.mp4)");
     AddRow("two", ".avi", "/src/two.avi", "gone (*.avi)");
     const int first = int(m_converter.LineCount());
@@ -440,7 +452,25 @@ TEST_F(RunDialogTest, AnUnwritableLogIsSaidAndNotPointedAt)
                                                      "one.mp4: failure of run %d\n"
                                                      "two.avi: profile not found: gone (*.avi)\n\n"
                                                      "The log could not be written: %s: %s",
-                                                     first, folder, std::strerror(root ? EROFS : EACCES))});
+                                                     first, folder, std::strerror(UnwritableHome::Error()))});
+}
+
+// The same where the run only has notes to tell: the notes' log lines could
+// not be written either, so the message points at no log.
+TEST_F(RunDialogTest, AnUnwritableLogIsSaidForNotesToo)
+{
+    UnwritableHome home;
+    AddRow("one", ".mp4", "/src/one.avi", "mp4v (*.mp4)");
+    m_converter.ends = {{0, 3.0}};
+    mvtest::BoxDriver boxes;
+    RunDialog(
+        [&](ProgressDialog& dialog) { EXPECT_TRUE(mvtest::Await::Until([&] { return !dialog.IsModal(); })); });
+    EXPECT_EQ(boxes.messages(),
+              std::vector<wxString>{wxString::Format("Convert files finished.\n\n"
+                                                     "one.mp4: holds 3.0 s of the 10.0 s it lists\n\n"
+                                                     "The log could not be written: %s: %s",
+                                                     GetUserFilesDir() + "/Log",
+                                                     std::strerror(UnwritableHome::Error()))});
 }
 
 // A run of 1,000 rows: a progress update repaints its own State cell and
